@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vardo {
+
+// An owned POSIX file descriptor. Every call reports success as a value; nothing throws.
+class File {
+public:
+    enum class Mode { Read, ReadWrite, CreateTruncate, Append };
+
+    File() = default;
+    ~File() { close(); }
+    File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    static File open(const std::string& path, Mode mode);
+    // O_EXCL: fails when the path exists.
+    static File createNew(const std::string& path);
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    void close();
+
+    // Reads up to n bytes, retrying short reads until end of file; returns the count read (0 on error).
+    std::size_t read(void* buf, std::size_t n);
+    bool readExact(void* buf, std::size_t n) { return read(buf, n) == n; }
+    std::size_t pread(void* buf, std::size_t n, std::uint64_t offset);
+    bool writeAll(const void* buf, std::size_t n);
+    bool pwriteAll(const void* buf, std::size_t n, std::uint64_t offset);
+    bool seek(std::uint64_t offset);
+    std::optional<std::uint64_t> size() const;
+    bool truncate(std::uint64_t length);
+    bool sync();
+
+private:
+    explicit File(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+// Copies n bytes from src's position to dst's position with large buffers (kernel-side where possible).
+bool copyBytes(File& dst, File& src, std::uint64_t n);
+
+std::optional<std::string> readWholeFile(const std::string& path);
+// Writes beside the target under a temporary name, flushes, renames over it: the old file stays whole on failure.
+bool replaceFileContents(const std::string& path, std::string_view bytes);
+// Renames tmp over path; the only way a working file is replaced.
+bool renameOver(const std::string& tmp, const std::string& path);
+
+bool fileExists(const std::string& path);
+bool folderExists(const std::string& path);
+bool removeFile(const std::string& path);
+std::optional<std::uint64_t> fileSize(const std::string& path);
+
+} // namespace vardo

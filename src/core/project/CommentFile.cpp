@@ -1,0 +1,52 @@
+#include "project/CommentFile.h"
+
+#include "app/IniDocument.h"
+#include "io/File.h"
+#include "text/Cp1251.h"
+
+namespace vardo {
+
+std::string commentToLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\r') continue;
+        out += (c == '\n') ? '\x01' : c;
+    }
+    return out;
+}
+
+std::string lineToComment(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    for (char c : line) {
+        if (c == '\x01')
+            out += "\r\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::optional<std::string> CommentFile::read(std::string_view section, std::string_view key) const {
+    const auto bytes = readWholeFile(path_);
+    if (!bytes) return std::nullopt;
+    const auto value = IniDocument::parse(*bytes).get(utf8ToCp1251(section), utf8ToCp1251(key));
+    return value ? lineToComment(cp1251ToUtf8(*value)) : std::string();
+}
+
+bool CommentFile::write(std::string_view section, std::string_view key, std::string_view text) {
+    const auto bytes = readWholeFile(path_);
+    if (!bytes) return false;
+    IniDocument doc = IniDocument::parse(*bytes);
+    const std::string s = utf8ToCp1251(section);
+    const std::string k = utf8ToCp1251(key);
+    if (text.empty()) {
+        if (!doc.remove(s, k)) return true;
+    } else {
+        doc.set(s, k, utf8ToCp1251(commentToLine(text)));
+    }
+    return replaceFileContents(path_, doc.serialize("\r\n"));
+}
+
+} // namespace vardo

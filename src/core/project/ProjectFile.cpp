@@ -1,0 +1,263 @@
+#include "project/ProjectStore.h"
+
+#include "project/StagedProject.h"
+#include "project/StoreTexts.h"
+#include "text/Messages.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace vardo {
+
+namespace {
+
+void ask(Prompt& prompt, std::string_view text) { prompt.ask(text, Buttons::Ok, Answer::Ok, Icon::Question); }
+
+std::string cantSaveText(const std::string& path) {
+    return std::string(messageText(msg::CantSaveFile)) + quoted(path) + std::string(messageText(msg::RetryWrite));
+}
+
+constexpr std::size_t kCopyRecords = 1 << 16; // 2 MiB of records per read
+
+} // namespace
+
+void ProjectStore::initStaged(Staged& staged) const {
+    staged.targets = {commentPath(), archivePath(ResultKind::H), archivePath(ResultKind::D),
+                      archivePath(ResultKind::Scan), scanIndexPath()};
+    for (std::size_t i = 0; i < staged.paths.size(); ++i) staged.paths[i] = staged.targets[i] + ".new";
+}
+
+void ProjectStore::discardStaged(Staged& staged) {
+    for (const auto& p : staged.paths)
+        if (!p.empty()) removeFile(p);
+}
+
+bool ProjectStore::stageEmpty(Staged& staged) {
+    initStaged(staged);
+    for (const auto& p : staged.paths)
+        if (!File::open(p, File::Mode::CreateTruncate).isOpen()) return false;
+    return true;
+}
+
+ProjectStore::StageResult ProjectStore::stageFrom(File& src, Staged& staged) {
+    initStaged(staged);
+    File comment = File::open(staged.paths[0], File::Mode::CreateTruncate);
+    if (!comment.isOpen()) return StageResult::CreateFailed;
+    if (!copyBytes(comment, src, staged.header.CommentSize)) return StageResult::CopyFailed;
+
+    const std::uint32_t counts[] = {staged.header.CountH, staged.header.CountD, staged.header.CountScan};
+    std::vector<std::uint8_t> buf(kCopyRecords * kRecordSize);
+    for (int k = 0; k < kResultKindCount; ++k) {
+        File out = File::open(staged.paths[1 + k], File::Mode::CreateTruncate);
+        if (!out.isOpen()) return StageResult::CreateFailed;
+        for (std::uint64_t left = counts[k]; left > 0;) {
+            const std::size_t n = left < kCopyRecords ? static_cast<std::size_t>(left) : kCopyRecords;
+            if (!src.readExact(buf.data(), n * kRecordSize) || !out.writeAll(buf.data(), n * kRecordSize))
+                return StageResult::CopyFailed;
+            staged.mirrors[k].appendBytes(buf.data(), n);
+            left -= n;
+        }
+    }
+    staged.runs = groupScanRuns(staged.mirrors[2]);
+    if (!writeScanIndexFile(staged.paths[4], staged.runs)) return StageResult::CreateFailed;
+    return StageResult::Ok;
+}
+
+bool ProjectStore::commitStaged(Staged& staged) {
+    for (std::size_t i = 0; i < staged.paths.size(); ++i) {
+        if (!renameOver(staged.paths[i], staged.targets[i])) {
+            // Part of the working files is new, part old: no project may stay open on such a mixture.
+            discardStaged(staged);
+            projectFile_.clear();
+            for (auto& m : mirrors_) m.clear();
+            for (auto& d : duplicates_) d.reset();
+            scanRuns_.clear();
+            header_ = ProjectHeader::fresh();
+            deleteUndoRedo();
+            view_.tablesReloaded();
+            view_.titleChanged();
+            ask(prompt_, kStoreTexts[storetext::CantCreateTempFile]);
+            return false;
+        }
+    }
+    header_ = staged.header;
+    mirrors_ = std::move(staged.mirrors);
+    for (auto& d : duplicates_) d.reset();
+    scanRuns_ = std::move(staged.runs);
+    return true;
+}
+
+bool ProjectStore::createProject(const std::string& path) {
+    return guarded(prompt_, "CreateProject", false, [&] {
+        if (!createTempDir()) {
+            prompt_.inform(kStoreTexts[storetext::CantCreateTempFolder]);
+            return false;
+        }
+        const auto existing = fileSize(path);
+        if (existing && *existing > 0 &&
+            prompt_.ask(kStoreTexts[storetext::FileExistsOverwrite], Buttons::YesNo, Answer::No, Icon::Question) !=
+                Answer::Yes)
+            return false;
+
+        Staged staged;
+        if (!stageEmpty(staged)) {
+            discardStaged(staged);
+            ask(prompt_, kStoreTexts[storetext::CantCreateTempFile]);
+            return false;
+        }
+        const ProjectHeader fresh = ProjectHeader::fresh();
+        if (!replaceFileContents(path, std::string_view(reinterpret_cast<const char*>(&fresh), sizeof fresh))) {
+            discardStaged(staged);
+            prompt_.inform(std::string(messageText(msg::CantSaveFile)) + quoted(path));
+            return false;
+        }
+        if (!commitStaged(staged)) return false;
+        deleteUndoRedo();
+        counters_ = {};
+        projectFile_ = path;
+        view_.tablesReloaded();
+        view_.titleChanged();
+        return true;
+    });
+}
+
+bool ProjectStore::openProject(const std::string& path) {
+    return guarded(prompt_, "OpenProject", false, [&] {
+        if (!createTempDir()) {
+            prompt_.inform(kStoreTexts[storetext::CantCreateTempFolder]);
+            return false;
+        }
+        File file = File::open(path, File::Mode::Read);
+        const auto length = file.size();
+        if (!file.isOpen() || !length) {
+            ask(prompt_, kStoreTexts[storetext::CantOpenProject]);
+            return false;
+        }
+        Staged staged;
+        if (*length < kProjectHeaderSize || !file.readExact(&staged.header, sizeof staged.header) ||
+            *length != kProjectHeaderSize + staged.header.bodyLength()) {
+            ask(prompt_, kStoreTexts[storetext::ProjectDamaged]);
+            return false;
+        }
+        staged.header.Modified = 0;
+        if (const auto r = stageFrom(file, staged); r != StageResult::Ok) {
+            discardStaged(staged);
+            ask(prompt_, kStoreTexts[r == StageResult::CreateFailed ? storetext::CantCreateTempFile
+                                                                     : storetext::CantCopyProjectData]);
+            return false;
+        }
+        file.close();
+        if (!commitStaged(staged)) return false;
+        deleteUndoRedo();
+        projectFile_ = path;
+
+        // The summary of an opened project shows what it holds: the rows the tables show.
+        counters_ = {};
+        for (std::size_t i = 0; i < mirrors_[0].size(); ++i) counters_.ReadH += isValidRecord(mirrors_[0][i]);
+        for (std::size_t i = 0; i < mirrors_[1].size(); ++i) counters_.ReadD += isValidRecord(mirrors_[1][i]);
+        for (const auto& run : scanRuns_) counters_.ScanPointsRead += isValidRecord(mirrors_[2][run.Offset / kRecordSize]);
+        counters_.ScanRunsRead = scanRunCount();
+        counters_.AddedH = counters_.ReadH;
+        counters_.AddedD = counters_.ReadD;
+        counters_.AddedScanRuns = counters_.ScanPointsRead;
+
+        view_.tablesReloaded();
+        view_.titleChanged();
+        return true;
+    });
+}
+
+bool ProjectStore::saveProject(const std::string& path) {
+    return guarded(prompt_, "SaveProject", false, [&] {
+        setAllUndoRedoAsChanged();
+        setRedo00AsUnchanged();
+
+        const std::string tmp = path + ".tmp";
+        File out;
+        for (;;) {
+            out = File::open(tmp, File::Mode::CreateTruncate);
+            if (out.isOpen()) break;
+            if (prompt_.ask(cantSaveText(path), Buttons::RetryCancel, Answer::Cancel, Icon::Question) != Answer::Retry)
+                return false;
+        }
+        auto fail = [&] {
+            out.close();
+            removeFile(tmp);
+            prompt_.inform(std::string(messageText(msg::CantSaveFile)) + quoted(path));
+            return false;
+        };
+
+        File comment = File::open(commentPath(), File::Mode::Read);
+        const auto commentSize = comment.size();
+        if (!comment.isOpen() || !commentSize || *commentSize > UINT32_MAX) return fail();
+        ProjectHeader h = header_;
+        std::memcpy(h.Version, "1.00", 4);
+        h.Modified = 0;
+        h.CommentSize = static_cast<std::uint32_t>(*commentSize);
+        h.CountH = static_cast<std::uint32_t>(mirrors_[0].size());
+        h.CountD = static_cast<std::uint32_t>(mirrors_[1].size());
+        h.CountScan = static_cast<std::uint32_t>(mirrors_[2].size());
+        if (!out.writeAll(&h, sizeof h) || !copyBytes(out, comment, h.CommentSize)) return fail();
+        // Exactly count x 32 bytes of each archive, so the file always satisfies the length rule.
+        for (int k = 0; k < kResultKindCount; ++k) {
+            File archive = File::open(archivePath(static_cast<ResultKind>(k)), File::Mode::Read);
+            if (!archive.isOpen() || !copyBytes(out, archive, std::uint64_t{32} * mirrors_[k].size())) return fail();
+        }
+        if (!out.sync()) return fail();
+        out.close();
+        while (!renameOver(tmp, path)) {
+            if (prompt_.ask(cantSaveText(path), Buttons::RetryCancel, Answer::Cancel, Icon::Question) !=
+                Answer::Retry) {
+                removeFile(tmp);
+                return false;
+            }
+        }
+        header_ = h;
+        view_.titleChanged();
+        return true;
+    });
+}
+
+bool ProjectStore::saveProjectAs(const std::string& path) {
+    if (!saveProject(path)) return false;
+    projectFile_ = path;
+    view_.titleChanged();
+    return true;
+}
+
+Answer ProjectStore::checkModifyProject() {
+    // After an unexpected failure nobody may go on to discard the changes: answer Cancel.
+    return guarded(prompt_, "CheckModifyProject", Answer::Cancel, [&] {
+        if (!isOpen() || !isModified()) return Answer::No;
+        view_.flushPendingComments();
+        const Answer a =
+            prompt_.ask(kStoreTexts[storetext::DataChangedSave], Buttons::YesNoCancel, Answer::Yes, Icon::Question);
+        if (a == Answer::Cancel || a == Answer::No) return a;
+        return saveProject(projectFile_) ? Answer::Yes : Answer::Cancel;
+    });
+}
+
+bool ProjectStore::closeProject() {
+    guarded(prompt_, "CloseProject", [&] {
+        projectFile_.clear();
+        deleteUndoRedo();
+        // The working files stay until the next project replaces them; the memory goes now.
+        for (auto& m : mirrors_) m.clear();
+        for (auto& d : duplicates_) d.reset();
+        scanRuns_.clear();
+        header_ = ProjectHeader::fresh();
+        view_.titleChanged();
+    });
+    return true;
+}
+
+void ProjectStore::deleteProject() {
+    guarded(prompt_, "DeleteProject", [&] {
+        deleteTempFiles();
+        removeFile(projectFile_);
+        closeProject();
+    });
+}
+
+} // namespace vardo

@@ -1,0 +1,70 @@
+#include "project/ProjectStore.h"
+
+#include "project/StoreTexts.h"
+#include "text/Messages.h"
+
+#include <unistd.h>
+
+namespace vardo {
+
+namespace {
+constexpr const char* kArchiveNames[] = {"/TmpArchH.arch", "/TmpArchD.arch", "/TmpArchScan.arch"};
+}
+
+ProjectStore::ProjectStore(Prompt& prompt, ProjectView& view, ViewState& viewState, StoreConfig config)
+    : prompt_(prompt), view_(view), viewState_(viewState), config_(std::move(config)) {}
+
+ProjectStore::~ProjectStore() {
+    if (folderLock_ >= 0) ::close(folderLock_);
+}
+
+std::string ProjectStore::archivePath(ResultKind kind) const {
+    return workingFolder_ + kArchiveNames[static_cast<int>(kind)];
+}
+std::string ProjectStore::commentPath() const { return workingFolder_ + "/TmpComment.arch"; }
+std::string ProjectStore::scanIndexPath() const { return workingFolder_ + "/TmpArchScanInd.arch"; }
+
+void ProjectStore::setModified() {
+    if (header_.Modified != 0) return;
+    header_.Modified = 1;
+    view_.titleChanged();
+}
+
+std::string ProjectStore::getCommentName(ResultKind kind, std::size_t row) const {
+    const RecordMirror& m = records(kind);
+    if (kind == ResultKind::Scan) {
+        if (row >= scanRuns_.size()) return {};
+        const std::size_t pos = scanRuns_[row].Offset / kRecordSize;
+        return pos < m.size() ? commentKey(m[pos]) : std::string();
+    }
+    return row < m.size() ? commentKey(m[row]) : std::string();
+}
+
+bool ProjectStore::writeScanIndexFile(const std::string& path, const std::vector<ScanIndexEntry>& runs) {
+    File f = File::open(path, File::Mode::CreateTruncate);
+    return f.isOpen() && f.writeAll(runs.data(), runs.size() * sizeof(ScanIndexEntry));
+}
+
+void ProjectStore::archScanIndCreate() {
+    guarded(prompt_, "ArchScanIndCreate", [&] {
+        File f = File::open(scanIndexPath(), File::Mode::CreateTruncate);
+        if (!f.isOpen()) {
+            prompt_.ask(kStoreTexts[storetext::CantCreateTempFile], Buttons::Ok, Answer::Ok, Icon::Question);
+            return;
+        }
+        scanRuns_ = groupScanRuns(records(ResultKind::Scan));
+        if (!f.writeAll(scanRuns_.data(), scanRuns_.size() * sizeof(ScanIndexEntry)))
+            prompt_.inform(std::string(messageText(msg::CantSaveFile)) + quoted(scanIndexPath()));
+    });
+}
+
+std::size_t ProjectStore::memoryBytes() const {
+    std::size_t bytes = scanRuns_.capacity() * sizeof(ScanIndexEntry);
+    for (int k = 0; k < kResultKindCount; ++k) {
+        const std::size_t chunks = (mirrors_[k].size() + RecordMirror::kChunkRecords - 1) / RecordMirror::kChunkRecords;
+        bytes += chunks * RecordMirror::kChunkRecords * kRecordSize + duplicates_[k].memoryBytes();
+    }
+    return bytes;
+}
+
+} // namespace vardo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "text/Language.h"
+
+namespace vardo {
+
+// The project store's own texts, [Russian, English] pairs.
+namespace storetext {
+inline constexpr int CantCreateTempFolder = 0;
+inline constexpr int FileExistsOverwrite = 1;
+inline constexpr int CantOpenProject = 2;
+inline constexpr int ProjectDamaged = 3;
+inline constexpr int CantCreateTempFile = 4;
+inline constexpr int CantCopyProjectData = 5;
+inline constexpr int DataChangedSave = 6;
+inline constexpr int SaveUnderNewName = 7;
+inline constexpr int AppendFailed = 8;
+inline constexpr int SnapshotDamaged = 9;
+} // namespace storetext
+
+inline constexpr auto kStoreTexts = makePairs(
+    "Программе не удалось создать временную папку для работы.\nПродолжение работы с проектом невозможно",
+    "Can't create temp folder.\nContinue is not impossible.",
+    "Файл существует. Перезаписать?", "File exists. Overwrite?",
+    "Программе не удалось открыть файл проекта.\nПродолжение работы с проектом невозможно",
+    "Can't open project file.\nContinue is not impossible.",
+    "Нарушена структура файла проекта.\nПродолжение работы с проектом невозможно",
+    "Project file is damaged.\nContinue is not impossible.",
+    "Программе не удалось создать временный файл для работы с проектом.\nПродолжение работы с проектом невозможно",
+    "Can't create temporary file to work with project.\nContinue is not impossible.",
+    "Программе не удалось скопировать данные проекта во временный файл.\nПродолжение работы с проектом невозможно",
+    "Can't copy project file data to temporary file.\nContinue is not impossible.",
+    "Данные были изменены\nСохранить изменения?", "Data has changed\nDo you want to save changes?",
+    "Рекомендуется сохранить проект под новым именем и открыть его повторно.",
+    "It is recommended to save the project under a new name and open it again.",
+    "Не удалось записать результат в архив ", "Can't write the result to the archive ",
+    "Файл отмены повреждён, шаг не может быть отменён или восстановлен.",
+    "The undo file is damaged; the step cannot be undone or redone.");
+
+// Texts of the undoable operations: after undo, after redo, Undo tooltip, Redo tooltip.
+struct UndoTexts {
+    std::string_view afterUndo, afterRedo, undoHint, redoHint;
+};
+enum class UndoableOperation { Read, Sort, DeleteRows };
+UndoTexts undoTexts(UndoableOperation op, Language lang);
+
+} // namespace vardo

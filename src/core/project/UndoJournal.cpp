@@ -1,0 +1,216 @@
+#include "project/ProjectStore.h"
+
+#include "project/SnapshotFile.h"
+#include "project/StagedProject.h"
+#include "project/StoreTexts.h"
+#include "text/Messages.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace vardo {
+
+namespace {
+constexpr int kJournalDepth = 10;
+}
+
+std::string ProjectStore::snapshotPath(bool redo, int n) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "/%s%02d", redo ? "Redo" : "Undo", n);
+    return workingFolder_ + name;
+}
+
+void ProjectStore::renameSnapshot(bool fromRedo, int from, bool toRedo, int to) {
+    const std::string src = snapshotPath(fromRedo, from);
+    if (fileExists(src)) renameOver(src, snapshotPath(toRedo, to));
+}
+
+bool ProjectStore::canUndo() const { return !workingFolder_.empty() && fileExists(snapshotPath(false, 1)); }
+bool ProjectStore::canRedo() const { return !workingFolder_.empty() && fileExists(snapshotPath(true, 1)); }
+
+void ProjectStore::updateUndoRedoActions() { view_.undoRedoAvailable(canUndo(), canRedo()); }
+
+bool ProjectStore::undoRedoSave(const std::string& path, std::string_view t1, std::string_view t2,
+                                std::string_view t3, std::string_view t4) {
+    return guarded(prompt_, "UndoRedoSave", false, [&] {
+        File out = File::open(path, File::Mode::CreateTruncate);
+        if (!out.isOpen()) return false;
+        File comment = File::open(commentPath(), File::Mode::Read);
+        const auto commentSize = comment.size();
+        if (!comment.isOpen() || !commentSize || *commentSize > UINT32_MAX) return false;
+
+        // The header announces exactly what follows, whatever the comment file grew to since the last save.
+        ProjectHeader h = header_;
+        h.CommentSize = static_cast<std::uint32_t>(*commentSize);
+        h.CountH = static_cast<std::uint32_t>(mirrors_[0].size());
+        h.CountD = static_cast<std::uint32_t>(mirrors_[1].size());
+        h.CountScan = static_cast<std::uint32_t>(mirrors_[2].size());
+        const std::uint32_t runs = scanRunCount();
+        bool ok = out.writeAll(&h, sizeof h) && out.writeAll(&runs, 4) && copyBytes(out, comment, h.CommentSize);
+        for (int k = 0; ok && k < kResultKindCount; ++k) {
+            File archive = File::open(archivePath(static_cast<ResultKind>(k)), File::Mode::Read);
+            ok = archive.isOpen() && copyBytes(out, archive, std::uint64_t{kRecordSize} * mirrors_[k].size());
+        }
+        ok = ok && out.writeAll(scanRuns_.data(), scanRuns_.size() * sizeof(ScanIndexEntry));
+        std::string tail = encodeSnapshotView(viewState_.capture());
+        for (const auto t : {t1, t2, t3, t4}) tail += encodeSnapshotText(t);
+        ok = ok && out.writeAll(tail.data(), tail.size());
+        if (!ok) {
+            out.close();
+            removeFile(path); // a short snapshot would only be refused later
+        }
+        return ok;
+    });
+}
+
+void ProjectStore::saveRedo00() { undoRedoSave(snapshotPath(true, 0), "", "", "", ""); }
+
+void ProjectStore::undoSave(std::string_view t1, std::string_view t2, std::string_view t3, std::string_view t4) {
+    guarded(prompt_, "UndoSave", [&] {
+        if (!createTempDir()) return;
+        for (int n = 0; n <= kJournalDepth; ++n) removeFile(snapshotPath(true, n));
+        removeFile(snapshotPath(false, kJournalDepth));
+        for (int n = kJournalDepth - 1; n >= 1; --n) renameSnapshot(false, n, false, n + 1);
+        undoRedoSave(snapshotPath(false, 1), t1, t2, t3, t4);
+        updateUndoRedoActions();
+    });
+}
+
+void ProjectStore::snapshotRestoreFailed(bool damaged) {
+    std::string text(kStoreTexts[damaged ? storetext::SnapshotDamaged : storetext::CantCreateTempFile]);
+    text += "\n\n";
+    text += kStoreTexts[storetext::SaveUnderNewName];
+    prompt_.ask(text, Buttons::Ok, Answer::Ok, Icon::Warning);
+}
+
+bool ProjectStore::restoreSnapshot(const std::string& path, ViewSnapshot& view) {
+    File file = File::open(path, File::Mode::Read);
+    const auto layout = file.isOpen() ? readSnapshotLayout(file) : std::nullopt;
+    const auto savedView = layout ? readSnapshotView(file, *layout) : std::nullopt;
+    if (!layout || !savedView || !file.seek(layout->bodyOffset)) {
+        snapshotRestoreFailed(true);
+        return false;
+    }
+    Staged staged;
+    staged.header = layout->header;
+    if (const auto r = stageFrom(file, staged); r != StageResult::Ok) {
+        discardStaged(staged);
+        snapshotRestoreFailed(r == StageResult::CopyFailed);
+        return false;
+    }
+    if (!commitStaged(staged)) return false;
+    view = *savedView;
+    return true;
+}
+
+bool ProjectStore::undo() {
+    return guarded(prompt_, "Undo", false, [&] {
+        if (!canUndo()) {
+            updateUndoRedoActions();
+            return false;
+        }
+        const std::string undo01 = snapshotPath(false, 1);
+        const std::string redo00 = snapshotPath(true, 0);
+        const bool madeRedo00 = !fileExists(redo00);
+        if (madeRedo00) saveRedo00();
+        const auto texts = readSnapshotTexts(undo01);
+        ViewSnapshot view;
+        if (!texts || !restoreSnapshot(undo01, view)) {
+            if (!texts) snapshotRestoreFailed(true);
+            if (madeRedo00) removeFile(redo00);
+            return false;
+        }
+        view_.statusText((*texts)[0]);
+
+        removeFile(snapshotPath(true, kJournalDepth));
+        for (int n = kJournalDepth - 1; n >= 0; --n) renameSnapshot(true, n, true, n + 1);
+        renameSnapshot(false, 1, true, 0);
+        for (int n = 2; n <= kJournalDepth; ++n) renameSnapshot(false, n, false, n - 1);
+
+        updateUndoRedoActions();
+        view_.tablesReloaded();
+        viewState_.restore(view);
+        view_.titleChanged();
+        return true;
+    });
+}
+
+bool ProjectStore::redo() {
+    return guarded(prompt_, "Redo", false, [&] {
+        if (!canRedo()) {
+            updateUndoRedoActions();
+            return false;
+        }
+        // Redo00's texts describe the step about to be repeated.
+        const auto current = readSnapshotTexts(snapshotPath(true, 0));
+        const std::string status = current ? (*current)[1] : std::string();
+        ViewSnapshot view;
+        if (!restoreSnapshot(snapshotPath(true, 1), view)) return false;
+
+        removeFile(snapshotPath(false, kJournalDepth));
+        for (int n = kJournalDepth - 1; n >= 1; --n) renameSnapshot(false, n, false, n + 1);
+        renameSnapshot(true, 0, false, 1);
+        renameSnapshot(true, 1, true, 0);
+        for (int n = 2; n <= kJournalDepth; ++n) renameSnapshot(true, n, true, n - 1);
+
+        view_.statusText(status);
+        updateUndoRedoActions();
+        view_.tablesReloaded();
+        viewState_.restore(view);
+        view_.titleChanged();
+        return true;
+    });
+}
+
+void ProjectStore::deleteUndoRedo() {
+    guarded(prompt_, "DeleteUndoRedo", [&] {
+        if (!workingFolder_.empty()) {
+            for (int n = kJournalDepth; n >= 1; --n) removeFile(snapshotPath(false, n));
+            for (int n = kJournalDepth; n >= 0; --n) removeFile(snapshotPath(true, n));
+        }
+        view_.undoRedoAvailable(false, false);
+    });
+}
+
+void ProjectStore::set1UndoRedoAsChanged(const std::string& path) {
+    guarded(prompt_, "Set1UndoRedoAsChanged", [&] {
+        File f = File::open(path, File::Mode::ReadWrite);
+        const auto size = f.size();
+        if (!f.isOpen() || !size || *size < kProjectHeaderSize) return;
+        const std::uint8_t one = 1;
+        f.pwriteAll(&one, 1, kModifiedOffset);
+    });
+}
+
+void ProjectStore::setAllUndoRedoAsChanged() {
+    guarded(prompt_, "SetAllUndoRedoAsChanged", [&] {
+        if (workingFolder_.empty()) return;
+        for (int n = 1; n <= kJournalDepth; ++n) {
+            for (const bool redo : {false, true})
+                if (fileExists(snapshotPath(redo, n))) set1UndoRedoAsChanged(snapshotPath(redo, n));
+        }
+    });
+}
+
+void ProjectStore::setRedo00AsUnchanged() {
+    guarded(prompt_, "SetRedo00AsUnchanged", [&] {
+        if (workingFolder_.empty()) return;
+        File f = File::open(snapshotPath(true, 0), File::Mode::ReadWrite);
+        const auto size = f.size();
+        if (!f.isOpen() || !size || *size < kProjectHeaderSize) return;
+        const std::uint8_t zero = 0;
+        f.pwriteAll(&zero, 1, kModifiedOffset);
+    });
+}
+
+std::string ProjectStore::undoHint() const {
+    const auto texts = workingFolder_.empty() ? std::nullopt : readSnapshotTexts(snapshotPath(false, 1));
+    return texts ? (*texts)[2] : std::string(messageText(msg::UndoLastAction));
+}
+
+std::string ProjectStore::redoHint() const {
+    const auto texts = workingFolder_.empty() ? std::nullopt : readSnapshotTexts(snapshotPath(true, 0));
+    return texts ? (*texts)[3] : std::string(messageText(msg::Redo));
+}
+
+} // namespace vardo

@@ -1,0 +1,11 @@
+#include "app/Profile.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace vardo {
+namespace {
+TEST(Profile, Placeholder) { SUCCEED(); }
+}
+}
