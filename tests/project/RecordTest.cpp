@@ -16,6 +16,18 @@ TEST(CheckWord, ThirtyZeroBytesGiveTheKnownValue) {
     EXPECT_EQ(checkWord(0xAA55, nullptr, 0), 0xAA55);
 }
 
+TEST(CheckWord, TheFastFormAgreesWithTheBitwiseDefinition) {
+    std::uint32_t x = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        std::uint16_t words[15];
+        for (auto& w : words) w = static_cast<std::uint16_t>((x = x * 1103515245u + 12345u) >> 9);
+        const auto initial = static_cast<std::uint16_t>(x >> 3);
+        ASSERT_EQ(checkWord(initial, words, 15), checkWordBitwise(initial, words, 15)) << round;
+        ASSERT_EQ(checkWord(0xAA55, words, round % 16), checkWordBitwise(0xAA55, words, round % 16)) << round;
+        ASSERT_EQ(recordCheckWord(reinterpret_cast<const std::uint8_t*>(words)), checkWordBitwise(0xAA55, words, 15));
+    }
+}
+
 TEST(CheckWord, ValidityNeedsTheRightWordAndAUsableNumber) {
     const ResultRecord good = makeRecord(ResultKind::H, 5, 1);
     EXPECT_TRUE(isValidRecord(good));

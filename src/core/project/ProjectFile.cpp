@@ -18,8 +18,6 @@ std::string cantSaveText(const std::string& path) {
     return std::string(messageText(msg::CantSaveFile)) + quoted(path) + std::string(messageText(msg::RetryWrite));
 }
 
-constexpr std::size_t kCopyRecords = 1 << 16; // 2 MiB of records per read
-
 } // namespace
 
 void ProjectStore::initStaged(Staged& staged) const {
@@ -47,15 +45,14 @@ ProjectStore::StageResult ProjectStore::stageFrom(File& src, Staged& staged) {
     if (!copyBytes(comment, src, staged.header.CommentSize)) return StageResult::CopyFailed;
 
     const std::uint32_t counts[] = {staged.header.CountH, staged.header.CountD, staged.header.CountScan};
-    std::vector<std::uint8_t> buf(kCopyRecords * kRecordSize);
     for (int k = 0; k < kResultKindCount; ++k) {
         File out = File::open(staged.paths[1 + k], File::Mode::CreateTruncate);
         if (!out.isOpen()) return StageResult::CreateFailed;
+        // Straight into the mirror, a chunk at a time, and from there to the working file.
         for (std::uint64_t left = counts[k]; left > 0;) {
-            const std::size_t n = left < kCopyRecords ? static_cast<std::size_t>(left) : kCopyRecords;
-            if (!src.readExact(buf.data(), n * kRecordSize) || !out.writeAll(buf.data(), n * kRecordSize))
-                return StageResult::CopyFailed;
-            staged.mirrors[k].appendBytes(buf.data(), n);
+            const auto [at, n] = staged.mirrors[k].growBack(static_cast<std::size_t>(left));
+            if (!src.readExact(at, n * kRecordSize) || !out.writeAll(at, n * kRecordSize)) return StageResult::CopyFailed;
+            for (std::size_t i = 0; i < n; ++i) staged.validCount[k] += isValidRecord(at[i]);
             left -= n;
         }
     }
@@ -154,8 +151,8 @@ bool ProjectStore::openProject(const std::string& path) {
 
         // The summary of an opened project shows what it holds: the rows the tables show.
         counters_ = {};
-        for (std::size_t i = 0; i < mirrors_[0].size(); ++i) counters_.ReadH += isValidRecord(mirrors_[0][i]);
-        for (std::size_t i = 0; i < mirrors_[1].size(); ++i) counters_.ReadD += isValidRecord(mirrors_[1][i]);
+        counters_.ReadH = staged.validCount[0];
+        counters_.ReadD = staged.validCount[1];
         for (const auto& run : scanRuns_) counters_.ScanPointsRead += isValidRecord(mirrors_[2][run.Offset / kRecordSize]);
         counters_.ScanRunsRead = scanRunCount();
         counters_.AddedH = counters_.ReadH;

@@ -21,6 +21,16 @@ void RecordMirror::appendBytes(const void* data, std::size_t count) {
     }
 }
 
+std::pair<ResultRecord*, std::size_t> RecordMirror::growBack(std::size_t n) {
+    const std::size_t inChunk = size_ % kChunkRecords;
+    if (inChunk == 0 && size_ / kChunkRecords == chunks_.size())
+        chunks_.push_back(std::make_unique_for_overwrite<ResultRecord[]>(kChunkRecords));
+    const std::size_t count = std::min(n, kChunkRecords - inChunk);
+    ResultRecord* at = &chunks_[size_ / kChunkRecords][inChunk];
+    size_ += count;
+    return {at, count};
+}
+
 void RecordMirror::clear() {
     chunks_.clear();
     size_ = 0;

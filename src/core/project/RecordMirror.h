@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vardo {
@@ -22,6 +23,9 @@ public:
     // Appends whole records from raw bytes (count records).
     void appendBytes(const void* data, std::size_t count);
     void clear();
+    // Appends up to n records left uninitialised for the caller to fill, at most to the end of the current
+    // chunk, and returns where they lie and how many were appended.
+    std::pair<ResultRecord*, std::size_t> growBack(std::size_t n);
 
     // Calls fn(const ResultRecord* first, std::size_t count) over contiguous runs, in order.
     template <typename Fn> void forEachSpan(Fn&& fn) const {

@@ -57,6 +57,8 @@ inline constexpr std::size_t kRecordSize = sizeof(ResultRecord);
 
 // The instrument's check word: a shift register fed bit by bit, not a table CRC.
 std::uint16_t checkWord(std::uint16_t initial, const std::uint16_t* words, std::size_t count);
+// The same, a bit at a time exactly as defined; kept as the reference the fast form is tested against.
+std::uint16_t checkWordBitwise(std::uint16_t initial, const std::uint16_t* words, std::size_t count);
 // Over a record's bytes 0..29 with the initial value 0xAA55.
 std::uint16_t recordCheckWord(const std::uint8_t* bytes30);
 inline std::uint16_t recordCheckWord(const ResultRecord& r) { return recordCheckWord(r.bytes()); }
