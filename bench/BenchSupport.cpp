@@ -17,7 +17,8 @@ BenchStore::BenchStore() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vardo-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
     dir = pattern;
-    store = std::make_unique<ProjectStore>(prompt, view, viewState, StoreConfig{dir + "/", dir + "/", "/nonexistent/"});
+    store = std::make_unique<ProjectStore>(prompt, view, viewState,
+                                           StoreConfig{dir + "/", dir + "/", "/nonexistent/"});
 }
 
 BenchStore::~BenchStore() {
@@ -47,10 +48,12 @@ std::string writeProjectFile(const std::string& path, std::uint32_t records) {
     ProjectHeader h = ProjectHeader::fresh();
     h.CountH = records;
     std::vector<ResultRecord> all(records);
-    for (std::uint32_t i = 0; i < records; ++i) all[i] = benchRecord(ResultKind::H, i);
+    for (std::uint32_t i = 0; i < records; ++i)
+        all[i] = benchRecord(ResultKind::H, i);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(all.data()), static_cast<std::streamsize>(all.size() * sizeof(ResultRecord)));
+    out.write(reinterpret_cast<const char*>(all.data()),
+              static_cast<std::streamsize>(all.size() * sizeof(ResultRecord)));
     return path;
 }
 

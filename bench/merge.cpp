@@ -31,21 +31,26 @@ void mergeIndexed(benchmark::State& state, bool includeIndexBuild) {
     std::uint32_t round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        b.store->openProject(project);
+        b.store->OpenProject(project);
         const auto batch = readBatch(records, round++);
-        if (!includeIndexBuild) b.store->checkNewResult(batch.front());
+        if (!includeIndexBuild) b.store->CheckNewResult(batch.front());
         b.store->clearCounters();
         state.ResumeTiming();
-        for (const auto& r : batch) b.store->checkNewResult(r);
+        for (const auto& r : batch)
+            b.store->CheckNewResult(r);
     }
     state.counters["added"] = b.store->counters().AddedH;
-    state.counters["per_record_us"] =
-        benchmark::Counter(kReadSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    state.counters["per_record_us"] = benchmark::Counter(
+        kReadSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+        benchmark::Counter::kIs1000);
 }
 
-void BM_MergeRead(benchmark::State& state) { mergeIndexed(state, false); }
-void BM_MergeReadWithIndexBuild(benchmark::State& state) { mergeIndexed(state, true); }
+void BM_MergeRead(benchmark::State& state) {
+    mergeIndexed(state, false);
+}
+void BM_MergeReadWithIndexBuild(benchmark::State& state) {
+    mergeIndexed(state, true);
+}
 
 // The baseline: every received record rescans the archive file 32 bytes at a time, then appends.
 void BM_MergeRescanBaseline(benchmark::State& state) {
@@ -68,7 +73,8 @@ void BM_MergeRescanBaseline(benchmark::State& state) {
             File in = File::open(archive, File::Mode::Read);
             ResultRecord cur;
             bool found = false;
-            while (!found && in.read(&cur, sizeof cur) == sizeof cur) found = cur == r;
+            while (!found && in.read(&cur, sizeof cur) == sizeof cur)
+                found = cur == r;
             in.close();
             if (!found) {
                 File out = File::open(archive, File::Mode::Append);

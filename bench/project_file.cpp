@@ -14,23 +14,24 @@ constexpr std::uint32_t kRecords = 1'000'000;
 void BM_CpBaseline(benchmark::State& state) {
     BenchStore b;
     const std::string project = writeProjectFile(b.file("big.expl"), kRecords);
-    for (auto _ : state) state.SetIterationTime(secondsForCp(project, b.file("copy.expl")));
+    for (auto _ : state)
+        state.SetIterationTime(secondsForCp(project, b.file("copy.expl")));
 }
 
 void BM_OpenProject(benchmark::State& state) {
     BenchStore b;
     const std::string project = writeProjectFile(b.file("big.expl"), kRecords);
     for (auto _ : state) {
-        if (!b.store->openProject(project)) state.SkipWithError("open failed");
+        if (!b.store->OpenProject(project)) state.SkipWithError("open failed");
     }
 }
 
 void BM_SaveProject(benchmark::State& state) {
     BenchStore b;
     const std::string project = writeProjectFile(b.file("big.expl"), kRecords);
-    b.store->openProject(project);
+    b.store->OpenProject(project);
     for (auto _ : state) {
-        if (!b.store->saveProject(b.file("saved.expl"))) state.SkipWithError("save failed");
+        if (!b.store->SaveProject(b.file("saved.expl"))) state.SkipWithError("save failed");
     }
 }
 
@@ -41,11 +42,11 @@ void BM_OpenProjectMemory(benchmark::State& state) {
         BenchStore b;
         const std::string empty = writeProjectFile(b.file("empty.expl"), 0);
         const std::string project = writeProjectFile(b.file("big.expl"), kRecords);
-        b.store->openProject(empty);
+        b.store->OpenProject(empty);
         ::malloc_trim(0); // free heap pages left resident by writing the file would hide the growth
         const std::size_t before = residentBytes();
-        b.store->openProject(project);
-        b.store->checkNewResult(benchRecord(ResultKind::H, 0));
+        b.store->OpenProject(project);
+        b.store->CheckNewResult(benchRecord(ResultKind::H, 0));
         const std::size_t after = residentBytes();
         state.counters["rss_MiB"] = static_cast<double>(after - before) / (1 << 20);
         state.counters["store_MiB"] = static_cast<double>(b.store->memoryBytes()) / (1 << 20);

@@ -10,23 +10,25 @@ constexpr std::uint32_t kRecords = 1'000'000;
 
 void BM_CopyArchiveBaseline(benchmark::State& state) {
     BenchStore b;
-    b.store->openProject(writeProjectFile(b.file("big.expl"), kRecords));
+    b.store->OpenProject(writeProjectFile(b.file("big.expl"), kRecords));
     const std::string archive = b.store->archivePath(ResultKind::H);
-    for (auto _ : state) state.SetIterationTime(secondsForCp(archive, b.file("copy.arch")));
+    for (auto _ : state)
+        state.SetIterationTime(secondsForCp(archive, b.file("copy.arch")));
 }
 
 void BM_UndoSnapshot(benchmark::State& state) {
     BenchStore b;
-    b.store->openProject(writeProjectFile(b.file("big.expl"), kRecords));
-    for (auto _ : state) b.store->undoSave("a", "b", "c", "d");
+    b.store->OpenProject(writeProjectFile(b.file("big.expl"), kRecords));
+    for (auto _ : state)
+        b.store->UndoSave("a", "b", "c", "d");
 }
 
 void BM_UndoRestore(benchmark::State& state) {
     BenchStore b;
-    b.store->openProject(writeProjectFile(b.file("big.expl"), kRecords));
-    b.store->undoSave("a", "b", "c", "d");
+    b.store->OpenProject(writeProjectFile(b.file("big.expl"), kRecords));
+    b.store->UndoSave("a", "b", "c", "d");
     for (auto _ : state) {
-        if (!b.store->undo() || !b.store->redo()) state.SkipWithError("undo failed");
+        if (!b.store->Undo() || !b.store->Redo()) state.SkipWithError("undo failed");
     }
     state.counters["restores_per_iteration"] = 2;
 }

@@ -18,7 +18,7 @@ using test::writeFile;
 TEST(Folders, CreatesMissingParents) {
     TempDir dir;
     ScriptedPrompt prompt;
-    EXPECT_TRUE(checkAndCreateFolder(dir.file("a/b/c/"), prompt));
+    EXPECT_TRUE(CheckAndCreateFolder(dir.file("a/b/c/"), prompt));
     EXPECT_TRUE(folderExists(dir.file("a/b/c")));
 }
 
@@ -29,7 +29,7 @@ TEST(Folders, AFolderThatCannotBeMadeAsksUntilCancel) {
     prompt.expect("Can't create folder " + dir.file("plain/sub"), Answer::Retry)
         .expect("Can't create folder ", Answer::Cancel);
     setCurrentLanguage(Language::English);
-    EXPECT_FALSE(checkAndCreateFolder(dir.file("plain/sub"), prompt));
+    EXPECT_FALSE(CheckAndCreateFolder(dir.file("plain/sub"), prompt));
     EXPECT_TRUE(prompt.done());
 }
 
@@ -40,7 +40,7 @@ TEST(Folders, DataFolderFallsBackAndAdoptsTheOldSettingsFile) {
     ScriptedPrompt prompt;
     prompt.expect("blocked", Answer::Cancel).expect("blocked", Answer::Cancel);
     const std::string data =
-        checkAndCreateMyDoc(prompt, {dir.file("blocked/Tornalab/Vardo/"), dir.file("share/Tornalab/Vardo/")},
+        CheckAndCreateMyDoc(prompt, {dir.file("blocked/Tornalab/Vardo/"), dir.file("share/Tornalab/Vardo/")},
                             dir.file("Vardo.ini"));
     EXPECT_EQ(data, dir.file("share/Tornalab/Vardo/"));
     EXPECT_TRUE(folderExists(data + "Projects"));
@@ -55,7 +55,7 @@ TEST(Folders, AnOldSettingsFileGivesWayToACurrentOne) {
     std::filesystem::create_directories(data);
     writeFile(data + "Vardo.ini", "current");
     writeFile(dir.file("old.ini"), "old");
-    checkAndCreateMyDoc(prompt, {data, dir.file("fallback/")}, dir.file("old.ini"));
+    CheckAndCreateMyDoc(prompt, {data, dir.file("fallback/")}, dir.file("old.ini"));
     EXPECT_EQ(test::readFile(data + "Vardo.ini"), "current");
     EXPECT_FALSE(fileExists(dir.file("old.ini")));
 }
@@ -78,7 +78,7 @@ TEST(Folders, OldProjectsMoveOnceAndTheRecentListFollows) {
     profile.writeString("Projects", "ProjectFile3", oldDir + "a.expl");
     profile.writeString("Projects", "LastProjectDir", dir.file("old/data"));
 
-    checkOldProjDir(profile, prompt, oldDir, newDir);
+    CheckOldProjDir(profile, prompt, oldDir, newDir);
 
     EXPECT_TRUE(fileExists(newDir + "a.expl"));
     EXPECT_EQ(test::readFile(newDir + "same.expl"), "new");
@@ -98,7 +98,7 @@ TEST(Folders, AFullyMovedOldFolderIsRemoved) {
     std::filesystem::create_directories(dir.file("New"));
     writeFile(oldDir + "p.expl", "p");
     Profile profile(dir.file("Vardo.ini"));
-    checkOldProjDir(profile, prompt, oldDir, dir.file("New"));
+    CheckOldProjDir(profile, prompt, oldDir, dir.file("New"));
     EXPECT_FALSE(folderExists(oldDir));
     EXPECT_TRUE(fileExists(dir.file("New/p.expl")));
 }

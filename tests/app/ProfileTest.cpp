@@ -19,7 +19,8 @@ TEST(Profile, WritesReachTheFileAtOnceAndReadBackInAnyCase) {
     EXPECT_TRUE(p.writeInt("FormMain", "Width", 640));
     EXPECT_TRUE(p.writeBool("Config", "ReportAutoWidth", false));
 
-    EXPECT_EQ(readFile(dir.file("Vardo.ini")), "[Screenshot]\nAutoCopy=Yes\n[FormMain]\nWidth=640\n[Config]\nReportAutoWidth=0\n");
+    EXPECT_EQ(readFile(dir.file("Vardo.ini")),
+              "[Screenshot]\nAutoCopy=Yes\n[FormMain]\nWidth=640\n[Config]\nReportAutoWidth=0\n");
     Profile other(dir.file("Vardo.ini"));
     EXPECT_EQ(other.readString("screenshot", "Autocopy", "N"), "Yes");
     EXPECT_TRUE(other.readFlag("SCREENSHOT", "AUTOCOPY", false));
@@ -27,7 +28,8 @@ TEST(Profile, WritesReachTheFileAtOnceAndReadBackInAnyCase) {
     EXPECT_FALSE(other.readBool("Config", "ReportAutoWidth", true));
 
     p.writeInt("formMAIN", "WIDTH", 700); // replaces the key, keeps its spelling
-    EXPECT_EQ(readFile(dir.file("Vardo.ini")), "[Screenshot]\nAutoCopy=Yes\n[FormMain]\nWidth=700\n[Config]\nReportAutoWidth=0\n");
+    EXPECT_EQ(readFile(dir.file("Vardo.ini")),
+              "[Screenshot]\nAutoCopy=Yes\n[FormMain]\nWidth=700\n[Config]\nReportAutoWidth=0\n");
 }
 
 TEST(Profile, MissingFileOrKeyGivesTheDefault) {
@@ -40,8 +42,9 @@ TEST(Profile, MissingFileOrKeyGivesTheDefault) {
 
 TEST(Profile, GarbageLinesAndValuesGiveDefaultsAndSurviveAWrite) {
     TempDir dir;
-    const std::string garbage = "\x01\x02junk without equals\n[FormMain\nWidth=wide\nHeight= 300 \n"
-                                "[FormMain]\nLeft=12abc\nTop=99999999999\n=novalue\n; note\n[Config]\nUses=-3\n";
+    const std::string garbage =
+        "\x01\x02junk without equals\n[FormMain\nWidth=wide\nHeight= 300 \n"
+        "[FormMain]\nLeft=12abc\nTop=99999999999\n=novalue\n; note\n[Config]\nUses=-3\n";
     writeFile(dir.file("g.ini"), garbage);
     Profile p(dir.file("g.ini"));
     EXPECT_EQ(p.readInt("FormMain", "Left", 5), 5);
@@ -60,7 +63,8 @@ TEST(Profile, SwitchesTestOnlyAnUpperCaseFirstY) {
         const char* value;
         bool on;
     };
-    const Case cases[] = {{"Y", true}, {"Yes", true}, {"yes", false}, {"N", false}, {"", false}, {" Y", true}};
+    const Case cases[] = {{"Y", true},  {"Yes", true}, {"yes", false},
+                          {"N", false}, {"", false},   {" Y", true}};
     TempDir dir;
     Profile p(dir.file("f.ini"));
     for (const auto& c : cases) {
@@ -72,7 +76,8 @@ TEST(Profile, SwitchesTestOnlyAnUpperCaseFirstY) {
 TEST(Profile, BooleanReaderTakesAnyNonZeroNumber) {
     TempDir dir;
     Profile p(dir.file("b.ini"));
-    for (const auto& [value, yes] : {std::pair{"1", true}, {"0", false}, {"-5", true}, {"0x10", true}, {"yes", true}}) {
+    for (const auto& [value, yes] :
+         {std::pair{"1", true}, {"0", false}, {"-5", true}, {"0x10", true}, {"yes", true}}) {
         p.writeString("Config", "ReportAddComments", value);
         // "yes" is not a number: the default (true here) applies.
         EXPECT_EQ(p.readBool("Config", "ReportAddComments", true), yes) << value;

@@ -15,7 +15,8 @@ TEST(SettingsKeys, TableHoldsEveryKeyOnceWithItsDefault) {
     EXPECT_EQ(settingsTable().size(), 58u);
     for (const auto& k : settingsTable()) {
         int same = 0;
-        for (const auto& o : settingsTable()) same += (o.section == k.section && o.key == k.key);
+        for (const auto& o : settingsTable())
+            same += (o.section == k.section && o.key == k.key);
         EXPECT_EQ(same, 1) << k.section << "/" << k.key;
     }
     EXPECT_EQ(findSetting("screenshot", "PENCOLOR")->def, "2436127");
@@ -44,15 +45,20 @@ TEST(SettingsKeys, StoredValuesAreLimited) {
     };
     // W = 1000, H = 800 for the limits that depend on the window.
     const Case cases[] = {
-        {"HeightStringGridH", -7, 0},         {"WidthStringGridH_2", 100000, 500}, {"HeightMemoCommentScan", 400, 400},
-        {"HeightMemoCommentScan", 401, 400},  {"WidthStringGridScan", 30, 30},     {"Width", 5000, 1920},
+        {"HeightStringGridH", -7, 0},
+        {"WidthStringGridH_2", 100000, 500},
+        {"HeightMemoCommentScan", 400, 400},
+        {"HeightMemoCommentScan", 401, 400},
+        {"WidthStringGridScan", 30, 30},
+        {"Width", 5000, 1920},
         {"Height", 2000, 1080},
     };
     for (const auto& c : cases) {
         TempDir dir;
         Profile p(dir.file("Vardo.ini"));
         p.writeInt("FormMain", c.key, c.stored);
-        EXPECT_EQ(readLimitedInt(p, *findSetting("FormMain", c.key), kScreen, 1000, 800), c.expected) << c.key;
+        EXPECT_EQ(readLimitedInt(p, *findSetting("FormMain", c.key), kScreen, 1000, 800), c.expected)
+            << c.key;
     }
 }
 

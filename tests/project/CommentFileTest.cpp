@@ -13,10 +13,14 @@ using test::TempDir;
 using test::writeFile;
 
 TEST(CommentLine, LineBreaksTravelAsU0001) {
-    EXPECT_EQ(commentToLine("a\nb"), "a\x01" "b");
-    EXPECT_EQ(commentToLine("a\r\nb\r\n"), "a\x01" "b\x01");
-    EXPECT_EQ(lineToComment("a\x01" "b"), "a\r\nb");
-    EXPECT_EQ(lineToComment(commentToLine("one\r\ntwo")), "one\r\ntwo");
+    EXPECT_EQ(CommentToLine("a\nb"), "a\x01"
+                                     "b");
+    EXPECT_EQ(CommentToLine("a\r\nb\r\n"), "a\x01"
+                                           "b\x01");
+    EXPECT_EQ(LineToComment("a\x01"
+                            "b"),
+              "a\r\nb");
+    EXPECT_EQ(LineToComment(CommentToLine("one\r\ntwo")), "one\r\ntwo");
 }
 
 TEST(CommentFile, StoredInWindows1251WithCrLfAndReadBackAsUtf8) {
@@ -32,7 +36,8 @@ TEST(CommentFile, StoredInWindows1251WithCrLfAndReadBackAsUtf8) {
     EXPECT_EQ(comments.read("CommentD", "N1"), "");
 
     ASSERT_TRUE(comments.write("CommentH", "N240315143045000123", "")); // empty deletes the key
-    EXPECT_EQ(readFile(path), "[Note]\r\nComment=\xCC\xEE\xF1\xF2\x01\xEF\xF0\xEE\xEB\xB8\xF2 2\r\n[CommentH]\r\n");
+    EXPECT_EQ(readFile(path),
+              "[Note]\r\nComment=\xCC\xEE\xF1\xF2\x01\xEF\xF0\xEE\xEB\xB8\xF2 2\r\n[CommentH]\r\n");
 }
 
 TEST(CommentFile, AnUnreadableFileIsReportedNotTreatedAsEmpty) {

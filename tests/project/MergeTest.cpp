@@ -9,10 +9,14 @@ using Merge = StoreTest;
 
 std::vector<ResultRecord> instrumentArchive() {
     std::vector<ResultRecord> out;
-    for (std::uint32_t i = 1; i <= 4; ++i) out.push_back(makeRecord(ResultKind::H, i, i));
-    for (std::uint32_t i = 1; i <= 3; ++i) out.push_back(makeRecord(ResultKind::D, i, 100 + i));
-    for (std::uint8_t p = 0; p < 5; ++p) out.push_back(makeScanPoint(20, p));
-    for (std::uint8_t p = 0; p < 2; ++p) out.push_back(makeScanPoint(21, p));
+    for (std::uint32_t i = 1; i <= 4; ++i)
+        out.push_back(makeRecord(ResultKind::H, i, i));
+    for (std::uint32_t i = 1; i <= 3; ++i)
+        out.push_back(makeRecord(ResultKind::D, i, 100 + i));
+    for (std::uint8_t p = 0; p < 5; ++p)
+        out.push_back(makeScanPoint(20, p));
+    for (std::uint8_t p = 0; p < 2; ++p)
+        out.push_back(makeScanPoint(21, p));
     return out;
 }
 
@@ -45,7 +49,8 @@ TEST_F(Merge, ReadingTheSameInstrumentTwiceAddsNothing) {
     EXPECT_TRUE(view.rows.empty());
     EXPECT_EQ(readFile(store.archivePath(ResultKind::H)), h);
     EXPECT_EQ(readFile(store.archivePath(ResultKind::Scan)), scan);
-    for (int k = 0; k < kResultKindCount; ++k) expectArchiveMatchesMirror(static_cast<ResultKind>(k));
+    for (int k = 0; k < kResultKindCount; ++k)
+        expectArchiveMatchesMirror(static_cast<ResultKind>(k));
 }
 
 TEST_F(Merge, AnyDifferentByteMakesANewResult) {
@@ -75,7 +80,8 @@ TEST_F(Merge, UnusableRecordsAreNotCountedAnywhere) {
     ResultRecord kind3 = makeRecord(ResultKind::H, 3);
     kind3.Kind = 3;
     sealRecord(kind3);
-    for (const auto& r : {zero, allOnes, badWord, kind3}) EXPECT_EQ(store.checkNewResult(r), MergeOutcome::Ignored);
+    for (const auto& r : {zero, allOnes, badWord, kind3})
+        EXPECT_EQ(store.CheckNewResult(r), MergeOutcome::Ignored);
     const ReadCounters c = store.counters();
     EXPECT_EQ(c.ReadH + c.ReadD + c.ScanPointsRead + c.ScanRunsRead, 0u);
     EXPECT_FALSE(store.isModified());
@@ -83,7 +89,8 @@ TEST_F(Merge, UnusableRecordsAreNotCountedAnywhere) {
 
 TEST_F(Merge, FivePointsOfANewRunMakeOneRow) {
     newProject();
-    for (std::uint8_t p = 0; p < 5; ++p) store.checkNewResult(makeScanPoint(31, p));
+    for (std::uint8_t p = 0; p < 5; ++p)
+        store.CheckNewResult(makeScanPoint(31, p));
     EXPECT_EQ(store.counters().AddedScanRuns, 1u);
     EXPECT_EQ(store.counters().ScanRunsRead, 1u);
     EXPECT_EQ(store.counters().ScanPointsRead, 5u);
@@ -94,35 +101,35 @@ TEST_F(Merge, FivePointsOfANewRunMakeOneRow) {
 
 TEST_F(Merge, ARunNumberedLikeThePreviousReadsLastPointGetsNoRowUntilReopened) {
     newProject();
-    store.checkNewResult(makeScanPoint(40, 0, 9));
+    store.CheckNewResult(makeScanPoint(40, 0, 9));
     store.clearCounters();
     view.rows.clear();
-    store.checkNewResult(makeScanPoint(40, 0, 15)); // another hour: another run, same number
+    store.CheckNewResult(makeScanPoint(40, 0, 15)); // another hour: another run, same number
     EXPECT_TRUE(view.rows.empty());
     EXPECT_EQ(store.counters().AddedScanRuns, 0u);
     EXPECT_EQ(store.counters().ScanRunsRead, 0u);
     EXPECT_EQ(store.records(ResultKind::Scan).size(), 2u);
-    store.archScanIndCreate();
+    store.ArchScanIndCreate();
     EXPECT_EQ(store.scanRunCount(), 2u);
 }
 
 TEST_F(Merge, EveryAppendMarksTheProjectChangedOnce) {
     newProject();
     const int titlesBefore = view.titles;
-    store.checkNewResult(makeRecord(ResultKind::D, 1));
+    store.CheckNewResult(makeRecord(ResultKind::D, 1));
     EXPECT_TRUE(store.isModified());
-    store.checkNewResult(makeRecord(ResultKind::D, 2));
+    store.CheckNewResult(makeRecord(ResultKind::D, 2));
     EXPECT_EQ(view.titles, titlesBefore + 1);
     EXPECT_EQ(store.header().CountD, 2u);
 }
 
 TEST_F(Merge, ARecordThatCannotBeWrittenIsReportedAndCounted) {
     newProject();
-    store.checkNewResult(makeRecord(ResultKind::H, 1));
+    store.CheckNewResult(makeRecord(ResultKind::H, 1));
     const std::string archive = store.archivePath(ResultKind::H);
     std::filesystem::remove(archive);
     std::filesystem::create_directories(archive); // not writable as a file
-    EXPECT_EQ(store.checkNewResult(makeRecord(ResultKind::H, 2)), MergeOutcome::AppendFailed);
+    EXPECT_EQ(store.CheckNewResult(makeRecord(ResultKind::H, 2)), MergeOutcome::AppendFailed);
     EXPECT_EQ(store.counters().AppendFailed, 1u);
     EXPECT_EQ(store.counters().AddedH, 1u);
     EXPECT_EQ(store.records(ResultKind::H).size(), 1u);
@@ -131,13 +138,13 @@ TEST_F(Merge, ARecordThatCannotBeWrittenIsReportedAndCounted) {
 }
 
 TEST_F(Merge, TheDuplicateTestSeesRecordsOfAnOpenedProject) {
-    ASSERT_TRUE(store.openProject(fixture("golden.expl")));
+    ASSERT_TRUE(store.OpenProject(fixture("golden.expl")));
     const ResultRecord first = store.records(ResultKind::H)[0];
     const ResultRecord lastPoint = store.records(ResultKind::Scan)[4];
-    EXPECT_EQ(store.checkNewResult(first), MergeOutcome::Matched);
-    EXPECT_EQ(store.checkNewResult(lastPoint), MergeOutcome::Matched);
-    EXPECT_EQ(store.checkNewResult(makeRecord(ResultKind::H, 999)), MergeOutcome::Added);
-    EXPECT_EQ(store.checkNewResult(makeRecord(ResultKind::H, 999)), MergeOutcome::Matched);
+    EXPECT_EQ(store.CheckNewResult(first), MergeOutcome::Matched);
+    EXPECT_EQ(store.CheckNewResult(lastPoint), MergeOutcome::Matched);
+    EXPECT_EQ(store.CheckNewResult(makeRecord(ResultKind::H, 999)), MergeOutcome::Added);
+    EXPECT_EQ(store.CheckNewResult(makeRecord(ResultKind::H, 999)), MergeOutcome::Matched);
     expectArchiveMatchesMirror(ResultKind::H);
 }
 

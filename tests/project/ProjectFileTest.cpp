@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 using ProjectFile = StoreTest;
 
 TEST_F(ProjectFile, TheGoldenFileOpensWithItsRecordsRunsAndComments) {
-    ASSERT_TRUE(store.openProject(fixture("golden.expl")));
+    ASSERT_TRUE(store.OpenProject(fixture("golden.expl")));
     EXPECT_EQ(store.projectFile(), fixture("golden.expl"));
     EXPECT_EQ(numbers(ResultKind::H), (std::vector<std::uint32_t>{123, 124}));
     EXPECT_TRUE(numbers(ResultKind::D).empty());
@@ -22,11 +22,12 @@ TEST_F(ProjectFile, TheGoldenFileOpensWithItsRecordsRunsAndComments) {
     EXPECT_EQ(store.scanRunCount(), 2u);
     EXPECT_EQ(readFile(store.scanIndexPath()).size(), 32u);
     EXPECT_FLOAT_EQ(store.records(ResultKind::H)[0].Thickness, 35.5f);
-    EXPECT_TRUE(isValidRecord(store.records(ResultKind::Scan)[4])) << "the fixture's check words are computed independently";
+    EXPECT_TRUE(isValidRecord(store.records(ResultKind::Scan)[4]))
+        << "the fixture's check words are computed independently";
     EXPECT_EQ(store.comments().read("Note", "Comment"), "Мост\r\nпролёт 2");
-    EXPECT_EQ(store.comments().read("CommentH", store.getCommentName(ResultKind::H, 0)), "у опоры");
-    EXPECT_EQ(store.getCommentName(ResultKind::Scan, 1), "N030201040600000008");
-    EXPECT_EQ(store.getCommentName(ResultKind::Scan, 2), "");
+    EXPECT_EQ(store.comments().read("CommentH", store.GetCommentName(ResultKind::H, 0)), "у опоры");
+    EXPECT_EQ(store.GetCommentName(ResultKind::Scan, 1), "N030201040600000008");
+    EXPECT_EQ(store.GetCommentName(ResultKind::Scan, 2), "");
     EXPECT_FALSE(store.isModified());
 
     const ReadCounters& c = store.counters();
@@ -38,10 +39,11 @@ TEST_F(ProjectFile, TheGoldenFileOpensWithItsRecordsRunsAndComments) {
 }
 
 TEST_F(ProjectFile, SavingReproducesTheFileByteForByte) {
-    ASSERT_TRUE(store.openProject(fixture("golden.expl")));
-    ASSERT_TRUE(store.saveProject(dir.file("copy.expl")));
-    EXPECT_EQ(readFile(dir.file("copy.expl")), readFile(fixture("golden.expl"))) << "reserved header bytes are carried over";
-    ASSERT_TRUE(store.saveProject(dir.file("copy2.expl")));
+    ASSERT_TRUE(store.OpenProject(fixture("golden.expl")));
+    ASSERT_TRUE(store.SaveProject(dir.file("copy.expl")));
+    EXPECT_EQ(readFile(dir.file("copy.expl")), readFile(fixture("golden.expl")))
+        << "reserved header bytes are carried over";
+    ASSERT_TRUE(store.SaveProject(dir.file("copy2.expl")));
     EXPECT_EQ(readFile(dir.file("copy2.expl")), readFile(dir.file("copy.expl")));
     EXPECT_FALSE(fileExists(dir.file("copy.expl.tmp")));
 }
@@ -49,18 +51,19 @@ TEST_F(ProjectFile, SavingReproducesTheFileByteForByte) {
 TEST_F(ProjectFile, ANewProjectIsTwentyFourBytesAndOpensEmpty) {
     newProject();
     EXPECT_EQ(readFile(dir.file("p.expl")), std::string("1.00") + std::string(20, '\0'));
-    for (const char* name : {"TmpComment.arch", "TmpArchH.arch", "TmpArchD.arch", "TmpArchScan.arch", "TmpArchScanInd.arch"})
+    for (const char* name :
+         {"TmpComment.arch", "TmpArchH.arch", "TmpArchD.arch", "TmpArchScan.arch", "TmpArchScanInd.arch"})
         EXPECT_EQ(fileSize(store.workingFolder() + "/" + name), 0u) << name;
-    ASSERT_TRUE(store.openProject(dir.file("p.expl")));
+    ASSERT_TRUE(store.OpenProject(dir.file("p.expl")));
     EXPECT_TRUE(store.records(ResultKind::H).empty());
     EXPECT_EQ(store.scanRunCount(), 0u);
 }
 
 TEST_F(ProjectFile, SavingClearsTheChangedMarkAndWritesVersion100) {
-    ASSERT_TRUE(store.openProject(fixture("version.expl")));
-    store.checkNewResult(makeRecord(ResultKind::D, 9));
+    ASSERT_TRUE(store.OpenProject(fixture("version.expl")));
+    store.CheckNewResult(makeRecord(ResultKind::D, 9));
     ASSERT_TRUE(store.isModified());
-    ASSERT_TRUE(store.saveProject(dir.file("v.expl")));
+    ASSERT_TRUE(store.SaveProject(dir.file("v.expl")));
     const std::string bytes = readFile(dir.file("v.expl"));
     EXPECT_EQ(bytes.substr(0, 4), "1.00");
     EXPECT_EQ(bytes[20], 0);
@@ -70,12 +73,12 @@ TEST_F(ProjectFile, SavingClearsTheChangedMarkAndWritesVersion100) {
 
 TEST_F(ProjectFile, ADamagedFileIsRefusedAndTheOpenProjectStaysUntouched) {
     const char* damaged[] = {"truncated.expl", "padded.expl", "tiny.expl", "garbage.expl", "overflow.expl"};
-    ASSERT_TRUE(store.openProject(fixture("golden.expl")));
-    store.checkNewResult(makeRecord(ResultKind::D, 77));
+    ASSERT_TRUE(store.OpenProject(fixture("golden.expl")));
+    store.CheckNewResult(makeRecord(ResultKind::D, 77));
     const std::string archiveBefore = readFile(store.archivePath(ResultKind::H));
     for (const char* name : damaged) {
         prompt.expect("Project file is damaged.");
-        EXPECT_FALSE(store.openProject(fixture(name))) << name;
+        EXPECT_FALSE(store.OpenProject(fixture(name))) << name;
         EXPECT_EQ(store.projectFile(), fixture("golden.expl")) << name;
         EXPECT_TRUE(store.isModified()) << name;
         EXPECT_EQ(numbers(ResultKind::D), std::vector<std::uint32_t>{77}) << name;
@@ -88,75 +91,75 @@ TEST_F(ProjectFile, ADamagedFileIsRefusedAndTheOpenProjectStaysUntouched) {
 
 TEST_F(ProjectFile, AMissingFileIsReportedAsUnreadable) {
     prompt.expect("Can't open project file.");
-    EXPECT_FALSE(store.openProject(dir.file("nothing.expl")));
+    EXPECT_FALSE(store.OpenProject(dir.file("nothing.expl")));
     EXPECT_FALSE(store.isOpen());
 }
 
 TEST_F(ProjectFile, AFailedSaveKeepsThePreviousFile) {
-    ASSERT_TRUE(store.openProject(fixture("golden.expl")));
+    ASSERT_TRUE(store.OpenProject(fixture("golden.expl")));
     fs::copy_file(fixture("golden.expl"), dir.file("mine.expl"));
-    ASSERT_TRUE(store.saveProjectAs(dir.file("mine.expl")));
-    store.checkNewResult(makeRecord(ResultKind::H, 500));
+    ASSERT_TRUE(store.SaveProjectAs(dir.file("mine.expl")));
+    store.CheckNewResult(makeRecord(ResultKind::H, 500));
     fs::create_directories(dir.file("mine.expl.tmp")); // the temporary name is taken: the save cannot start
     prompt.expect("Can't save file \"" + dir.file("mine.expl") + "\"\nRetry write attempt?", Answer::Retry)
         .expect("Can't save file", Answer::Cancel);
-    EXPECT_FALSE(store.saveProject(dir.file("mine.expl")));
+    EXPECT_FALSE(store.SaveProject(dir.file("mine.expl")));
     EXPECT_EQ(readFile(dir.file("mine.expl")), readFile(fixture("golden.expl")));
     EXPECT_TRUE(store.isModified());
 }
 
 TEST_F(ProjectFile, CheckModifyAsksOnlyWhenThereAreChanges) {
-    EXPECT_EQ(store.checkModifyProject(), Answer::No);
+    EXPECT_EQ(store.CheckModifyProject(), Answer::No);
     newProject();
-    EXPECT_EQ(store.checkModifyProject(), Answer::No);
-    store.checkNewResult(makeRecord(ResultKind::H, 1));
+    EXPECT_EQ(store.CheckModifyProject(), Answer::No);
+    store.CheckNewResult(makeRecord(ResultKind::H, 1));
 
     prompt.expect("Data has changed\nDo you want to save changes?", Answer::Cancel);
-    EXPECT_EQ(store.checkModifyProject(), Answer::Cancel);
+    EXPECT_EQ(store.CheckModifyProject(), Answer::Cancel);
     prompt.expect("Data has changed", Answer::No);
-    EXPECT_EQ(store.checkModifyProject(), Answer::No);
+    EXPECT_EQ(store.CheckModifyProject(), Answer::No);
     EXPECT_EQ(view.flushes, 2) << "a waiting comment is written before the question";
     prompt.expect("Data has changed", Answer::Yes);
-    EXPECT_EQ(store.checkModifyProject(), Answer::Yes);
+    EXPECT_EQ(store.CheckModifyProject(), Answer::Yes);
     EXPECT_EQ(fileSize(dir.file("p.expl")), 24u + 32);
     EXPECT_FALSE(store.isModified());
 }
 
 TEST_F(ProjectFile, AYesWhoseSaveFailsAnswersCancelSoNothingIsDiscarded) {
     fs::create_directories(dir.file("gone"));
-    ASSERT_TRUE(store.createProject(dir.file("gone/p.expl")));
-    store.checkNewResult(makeRecord(ResultKind::H, 1));
+    ASSERT_TRUE(store.CreateProject(dir.file("gone/p.expl")));
+    store.CheckNewResult(makeRecord(ResultKind::H, 1));
     fs::remove_all(dir.file("gone"));
     prompt.expect("Data has changed", Answer::Yes).expect("Can't save file", Answer::Cancel);
-    EXPECT_EQ(store.checkModifyProject(), Answer::Cancel);
+    EXPECT_EQ(store.CheckModifyProject(), Answer::Cancel);
     EXPECT_TRUE(store.isModified());
 }
 
 TEST_F(ProjectFile, CreatingOverAnExistingFileNeedsAYes) {
-    ASSERT_TRUE(store.openProject(fixture("golden.expl")));
+    ASSERT_TRUE(store.OpenProject(fixture("golden.expl")));
     fs::copy_file(fixture("golden.expl"), dir.file("keep.expl"));
     prompt.expect("File exists. Overwrite?", Answer::No);
-    EXPECT_FALSE(store.createProject(dir.file("keep.expl")));
+    EXPECT_FALSE(store.CreateProject(dir.file("keep.expl")));
     EXPECT_EQ(readFile(dir.file("keep.expl")), readFile(fixture("golden.expl")));
     EXPECT_EQ(store.projectFile(), fixture("golden.expl"));
     EXPECT_EQ(store.records(ResultKind::H).size(), 2u);
 
     prompt.expect("File exists. Overwrite?", Answer::Yes);
-    EXPECT_TRUE(store.createProject(dir.file("keep.expl")));
+    EXPECT_TRUE(store.CreateProject(dir.file("keep.expl")));
     EXPECT_EQ(fileSize(dir.file("keep.expl")), 24u);
     EXPECT_TRUE(store.records(ResultKind::H).empty());
 }
 
 TEST_F(ProjectFile, CloseAndDeleteLeaveNoProjectOpen) {
     newProject();
-    store.checkNewResult(makeRecord(ResultKind::H, 1));
-    EXPECT_TRUE(store.closeProject());
+    store.CheckNewResult(makeRecord(ResultKind::H, 1));
+    EXPECT_TRUE(store.CloseProject());
     EXPECT_FALSE(store.isOpen());
-    EXPECT_EQ(store.checkNewResult(makeRecord(ResultKind::H, 2)), MergeOutcome::NoProject);
-    EXPECT_EQ(store.checkModifyProject(), Answer::No);
+    EXPECT_EQ(store.CheckNewResult(makeRecord(ResultKind::H, 2)), MergeOutcome::NoProject);
+    EXPECT_EQ(store.CheckModifyProject(), Answer::No);
 
-    ASSERT_TRUE(store.openProject(dir.file("p.expl")));
-    store.deleteProject();
+    ASSERT_TRUE(store.OpenProject(dir.file("p.expl")));
+    store.DeleteProject();
     EXPECT_FALSE(fileExists(dir.file("p.expl")));
     EXPECT_FALSE(store.isOpen());
     EXPECT_TRUE(fs::is_empty(store.workingFolder()));
@@ -164,10 +167,10 @@ TEST_F(ProjectFile, CloseAndDeleteLeaveNoProjectOpen) {
 
 TEST(NewProjectName, TakesTheFirstFreeNumber) {
     TempDir dir;
-    EXPECT_EQ(ProjectStore::getNewProjName(dir.path()), dir.file("NewProject0.expl"));
+    EXPECT_EQ(ProjectStore::GetNewProjName(dir.path()), dir.file("NewProject0.expl"));
     writeFile(dir.file("NewProject0.expl"), "");
     writeFile(dir.file("NewProject2.expl"), "");
-    EXPECT_EQ(ProjectStore::getNewProjName(dir.path() + "/"), dir.file("NewProject1.expl"));
+    EXPECT_EQ(ProjectStore::GetNewProjName(dir.path() + "/"), dir.file("NewProject1.expl"));
 }
 
 void makeOld(const std::string& path, int days) {
@@ -191,14 +194,14 @@ TEST(WorkingFolder, StaleFoldersAreClearedAndFreshOnesKept) {
     writeFile(dir.file("Vardo_1/TmpArchH.arch"), "new");
 
     ProjectStore first(prompt, view, vs, config);
-    ASSERT_TRUE(first.createTempDir());
+    ASSERT_TRUE(first.CreateTempDir());
     EXPECT_EQ(first.workingFolder(), dir.file("Vardo_0"));
     EXPECT_TRUE(fileExists(dir.file("Vardo_1/TmpArchH.arch")));
 
     // A second copy of the program gets a folder of its own and leaves the first one's alone.
     makeOld(dir.file("Vardo_0"), 30);
     ProjectStore second(prompt, view, vs, config);
-    ASSERT_TRUE(second.createTempDir());
+    ASSERT_TRUE(second.CreateTempDir());
     EXPECT_EQ(second.workingFolder(), dir.file("Vardo_2"));
     EXPECT_TRUE(folderExists(dir.file("Vardo_0")));
 }
@@ -208,11 +211,12 @@ TEST(WorkingFolder, TheProgramFolderIsNeverUsedAsTemporaryFolder) {
     ScriptedPrompt prompt;
     RecordingView view;
     FakeViewState vs;
-    ProjectStore store(prompt, view, vs, StoreConfig{dir.file("prog/"), dir.file("fallback/"), dir.file("prog")});
+    ProjectStore store(prompt, view, vs,
+                       StoreConfig{dir.file("prog/"), dir.file("fallback/"), dir.file("prog")});
     fs::create_directories(dir.file("prog"));
-    ASSERT_TRUE(store.createTempDir());
+    ASSERT_TRUE(store.CreateTempDir());
     EXPECT_EQ(store.workingFolder(), dir.file("fallback/Vardo_0"));
-    store.removeTempDir();
+    store.RemoveTempDir();
     EXPECT_FALSE(folderExists(dir.file("fallback/Vardo_0")));
 }
 
@@ -222,12 +226,14 @@ TEST(WorkingFolder, AFolderThatCannotBeMadeEndsWithNoWorkingFolder) {
     RecordingView view;
     FakeViewState vs;
     writeFile(dir.file("file"), "x");
-    ProjectStore store(prompt, view, vs, StoreConfig{dir.file("file/"), dir.file("file/"), dir.file("prog/")});
+    ProjectStore store(prompt, view, vs,
+                       StoreConfig{dir.file("file/"), dir.file("file/"), dir.file("prog/")});
     setCurrentLanguage(Language::English);
-    prompt.expect("Can't create folder", Answer::Cancel)   // the fallback base
-        .expect("Can't create folder", Answer::Cancel)      // the working folder itself
+    prompt
+        .expect("Can't create folder", Answer::Cancel) // the fallback base
+        .expect("Can't create folder", Answer::Cancel) // the working folder itself
         .expect("Can't create temp folder.");
-    EXPECT_FALSE(store.createProject(dir.file("p.expl")));
+    EXPECT_FALSE(store.CreateProject(dir.file("p.expl")));
     EXPECT_TRUE(store.workingFolder().empty());
     EXPECT_TRUE(prompt.done());
 }

@@ -20,11 +20,13 @@ TEST(CheckWord, TheFastFormAgreesWithTheBitwiseDefinition) {
     std::uint32_t x = 12345;
     for (int round = 0; round < 2000; ++round) {
         std::uint16_t words[15];
-        for (auto& w : words) w = static_cast<std::uint16_t>((x = x * 1103515245u + 12345u) >> 9);
+        for (auto& w : words)
+            w = static_cast<std::uint16_t>((x = x * 1103515245u + 12345u) >> 9);
         const auto initial = static_cast<std::uint16_t>(x >> 3);
         ASSERT_EQ(checkWord(initial, words, 15), checkWordBitwise(initial, words, 15)) << round;
         ASSERT_EQ(checkWord(0xAA55, words, round % 16), checkWordBitwise(0xAA55, words, round % 16)) << round;
-        ASSERT_EQ(recordCheckWord(reinterpret_cast<const std::uint8_t*>(words)), checkWordBitwise(0xAA55, words, 15));
+        ASSERT_EQ(recordCheckWord(reinterpret_cast<const std::uint8_t*>(words)),
+                  checkWordBitwise(0xAA55, words, 15));
     }
 }
 
@@ -38,8 +40,16 @@ TEST(CheckWord, ValidityNeedsTheRightWordAndAUsableNumber) {
     const Case cases[] = {
         {"check word off by one", [](ResultRecord& r) { r.CheckWord ^= 1; }},
         {"reserved byte changed after sealing", [](ResultRecord& r) { r.Reserved22[7] ^= 0x80; }},
-        {"number 0", [](ResultRecord& r) { r.Number = 0; sealRecord(r); }},
-        {"number 0xFFFFFFFF", [](ResultRecord& r) { r.Number = 0xFFFFFFFF; sealRecord(r); }},
+        {"number 0",
+         [](ResultRecord& r) {
+             r.Number = 0;
+             sealRecord(r);
+         }},
+        {"number 0xFFFFFFFF",
+         [](ResultRecord& r) {
+             r.Number = 0xFFFFFFFF;
+             sealRecord(r);
+         }},
     };
     for (const auto& c : cases) {
         ResultRecord r = good;
@@ -63,7 +73,7 @@ TEST(CommentKey, DateTimeThenNumberWithSixDigitsAtLeast) {
     for (const auto& c : cases) {
         ResultRecord r = makeRecord(ResultKind::D, c.number);
         r.Year = c.y, r.Month = c.mo, r.Day = c.d, r.Hour = c.h, r.Minute = c.mi, r.Second = c.s;
-        EXPECT_EQ(commentKey(r), c.key);
+        EXPECT_EQ(CommentKey(r), c.key);
     }
 }
 
@@ -74,7 +84,8 @@ TEST(RebarType, TextsForTheFourCodesAndNothingBeyond) {
     EXPECT_EQ(rebarTypeText(255, Language::Russian), "");
 }
 
-ResultRecord point(std::uint32_t number, std::uint8_t day, std::uint8_t hour, std::uint8_t minute, std::uint8_t second) {
+ResultRecord point(std::uint32_t number, std::uint8_t day, std::uint8_t hour, std::uint8_t minute,
+                   std::uint8_t second) {
     ResultRecord r = makeRecord(ResultKind::Scan, number);
     r.Day = day, r.Hour = hour, r.Minute = minute, r.Second = second;
     return r;
@@ -102,7 +113,8 @@ TEST(ScanRuns, PointsGroupByNumberDateAndHour) {
 TEST(RecordMirror, GrowsAcrossChunksWithoutLosingRecords) {
     RecordMirror m;
     const std::size_t n = RecordMirror::kChunkRecords * 2 + 3;
-    for (std::size_t i = 0; i < n; ++i) m.push_back(makeRecord(ResultKind::H, static_cast<std::uint32_t>(i + 1)));
+    for (std::size_t i = 0; i < n; ++i)
+        m.push_back(makeRecord(ResultKind::H, static_cast<std::uint32_t>(i + 1)));
     ASSERT_EQ(m.size(), n);
     EXPECT_EQ(m[RecordMirror::kChunkRecords].Number, RecordMirror::kChunkRecords + 1);
     EXPECT_EQ(m[n - 1].Number, n);

@@ -41,25 +41,31 @@ struct FakeViewState : ViewState {
     void restore(const ViewSnapshot& v) override { current = v; }
 };
 
-inline std::string fixture(const std::string& name) { return std::string(VARDO_FIXTURES) + "/" + name; }
+inline std::string fixture(const std::string& name) {
+    return std::string(VARDO_FIXTURES) + "/" + name;
+}
 
 class StoreTest : public ::testing::Test {
 protected:
-    StoreTest() : store(prompt, view, viewState, StoreConfig{dir.file("tmp/"), dir.file("fallback/"), dir.file("prog/")}) {
+    StoreTest()
+        : store(prompt, view, viewState,
+                StoreConfig{dir.file("tmp/"), dir.file("fallback/"), dir.file("prog/")}) {
         setCurrentLanguage(Language::English);
         std::filesystem::create_directories(dir.file("tmp"));
     }
     void TearDown() override { EXPECT_TRUE(prompt.done()) << "a scripted message box was not shown"; }
 
     // An open, empty project at dir/p.expl.
-    void newProject() { ASSERT_TRUE(store.createProject(dir.file("p.expl"))); }
+    void newProject() { ASSERT_TRUE(store.CreateProject(dir.file("p.expl"))); }
     void merge(const std::vector<ResultRecord>& records) {
-        for (const auto& r : records) store.checkNewResult(r);
+        for (const auto& r : records)
+            store.CheckNewResult(r);
     }
     std::vector<std::uint32_t> numbers(ResultKind kind) const {
         std::vector<std::uint32_t> out;
         const auto& m = store.records(kind);
-        for (std::size_t i = 0; i < m.size(); ++i) out.push_back(m[i].Number);
+        for (std::size_t i = 0; i < m.size(); ++i)
+            out.push_back(m[i].Number);
         return out;
     }
     // The archive file must always hold exactly what the mirror holds.
@@ -68,7 +74,9 @@ protected:
         const auto& m = store.records(kind);
         ASSERT_EQ(bytes.size(), m.size() * kRecordSize);
         for (std::size_t i = 0; i < m.size(); ++i)
-            EXPECT_EQ(bytes.compare(i * kRecordSize, kRecordSize, reinterpret_cast<const char*>(m[i].bytes()), kRecordSize), 0);
+            EXPECT_EQ(bytes.compare(i * kRecordSize, kRecordSize, reinterpret_cast<const char*>(m[i].bytes()),
+                                    kRecordSize),
+                      0);
     }
 
     TempDir dir;

@@ -16,8 +16,8 @@ protected:
 
     // Records an undo step named `name`, then changes the project by adding H record `number`.
     void step(const std::string& name, std::uint32_t number) {
-        store.undoSave("undone " + name, "redone " + name, "undo " + name, "redo " + name);
-        store.checkNewResult(makeRecord(ResultKind::H, number, number));
+        store.UndoSave("undone " + name, "redone " + name, "undo " + name, "redo " + name);
+        store.CheckNewResult(makeRecord(ResultKind::H, number, number));
     }
     // Text 3 (the Undo tooltip) of a journal file, or "-" when it is missing.
     std::string hintOf(bool redo, int n) const {
@@ -34,7 +34,7 @@ TEST_F(Undo, TwoStepsRotateThroughTheJournal) {
     EXPECT_TRUE(view.undoEnabled);
     EXPECT_FALSE(view.redoEnabled);
 
-    ASSERT_TRUE(store.undo());
+    ASSERT_TRUE(store.Undo());
     EXPECT_EQ(numbers(ResultKind::H), Numbers{1}) << "S1 restored";
     EXPECT_EQ(view.statuses.back(), "undone B");
     EXPECT_EQ(hintOf(false, 1), "undo A");
@@ -44,7 +44,7 @@ TEST_F(Undo, TwoStepsRotateThroughTheJournal) {
     EXPECT_TRUE(view.undoEnabled);
     EXPECT_TRUE(view.redoEnabled);
 
-    ASSERT_TRUE(store.redo());
+    ASSERT_TRUE(store.Redo());
     EXPECT_EQ(numbers(ResultKind::H), (Numbers{1, 2})) << "S2 restored";
     EXPECT_EQ(view.statuses.back(), "redone B");
     EXPECT_EQ(hintOf(false, 1), "undo B");
@@ -56,72 +56,75 @@ TEST_F(Undo, TwoStepsRotateThroughTheJournal) {
 }
 
 TEST_F(Undo, TenStepsAreKeptAndTheEleventhIsLost) {
-    for (std::uint32_t i = 1; i <= 11; ++i) step("sort " + std::to_string(i), i);
+    for (std::uint32_t i = 1; i <= 11; ++i)
+        step("sort " + std::to_string(i), i);
     int undone = 0;
     while (store.canUndo()) {
-        ASSERT_TRUE(store.undo());
+        ASSERT_TRUE(store.Undo());
         ++undone;
     }
     EXPECT_EQ(undone, 10);
     EXPECT_FALSE(view.undoEnabled);
     EXPECT_EQ(numbers(ResultKind::H), Numbers{1}) << "the state before the first step is out of reach";
-    EXPECT_FALSE(store.undo());
+    EXPECT_FALSE(store.Undo());
 }
 
 TEST_F(Undo, ANewStepEmptiesTheRedoSide) {
     step("A", 1);
-    ASSERT_TRUE(store.undo());
+    ASSERT_TRUE(store.Undo());
     ASSERT_TRUE(store.canRedo());
     step("B", 2);
     EXPECT_FALSE(store.canRedo());
     EXPECT_FALSE(view.redoEnabled);
-    for (int n = 0; n <= 10; ++n) EXPECT_FALSE(fileExists(store.snapshotPath(true, n))) << n;
+    for (int n = 0; n <= 10; ++n)
+        EXPECT_FALSE(fileExists(store.snapshotPath(true, n))) << n;
 }
 
 TEST_F(Undo, SavingDecidesWhichRestoredStateCountsAsChanged) {
-    ASSERT_TRUE(store.saveProject(dir.file("p.expl")));
+    ASSERT_TRUE(store.SaveProject(dir.file("p.expl")));
     step("A", 1);
-    ASSERT_TRUE(store.undo());
+    ASSERT_TRUE(store.Undo());
     EXPECT_FALSE(store.isModified()) << "back at the saved, empty state";
-    store.checkNewResult(makeRecord(ResultKind::D, 50)); // S0 with a change, no undo step
-    ASSERT_TRUE(store.saveProject(dir.file("p.expl")));
-    ASSERT_TRUE(store.redo());
+    store.CheckNewResult(makeRecord(ResultKind::D, 50)); // S0 with a change, no undo step
+    ASSERT_TRUE(store.SaveProject(dir.file("p.expl")));
+    ASSERT_TRUE(store.Redo());
     EXPECT_TRUE(store.isModified()) << "a redone state differs from the saved file";
-    ASSERT_TRUE(store.undo());
+    ASSERT_TRUE(store.Undo());
     EXPECT_FALSE(store.isModified()) << "undo back to the saved state";
 }
 
 TEST_F(Undo, TooltipsNameTheStepOrFallBackToTheMessages) {
-    EXPECT_EQ(store.undoHint(), "Undo the last action");
-    EXPECT_EQ(store.redoHint(), "Redo");
+    EXPECT_EQ(store.GetUndoHint(), "Undo the last action");
+    EXPECT_EQ(store.GetRedoHint(), "Redo");
     const UndoTexts sort = undoTexts(UndoableOperation::Sort, Language::English);
-    store.undoSave(sort.afterUndo, sort.afterRedo, sort.undoHint, sort.redoHint);
-    EXPECT_EQ(store.undoHint(), "Cancel sorting");
-    ASSERT_TRUE(store.undo());
-    EXPECT_EQ(store.redoHint(), "Restore sorting");
+    store.UndoSave(sort.afterUndo, sort.afterRedo, sort.undoTooltip, sort.redoTooltip);
+    EXPECT_EQ(store.GetUndoHint(), "Cancel sorting");
+    ASSERT_TRUE(store.Undo());
+    EXPECT_EQ(store.GetRedoHint(), "Restore sorting");
     EXPECT_EQ(view.statuses.back(), "Sorting canceled");
 }
 
 TEST_F(Undo, TextsAreStoredInWindows1251AndCutTo255Bytes) {
     const std::string longText(300, 'x');
-    store.undoSave("Чтение из прибора отменено", "", longText, "");
+    store.UndoSave("Чтение из прибора отменено", "", longText, "");
     const std::string bytes = readFile(store.snapshotPath(false, 1));
     // Empty project: 24 + 4 bytes of header, no data, 68 bytes of view, then the texts.
     const std::string texts = bytes.substr(28 + 68);
     EXPECT_EQ(texts.substr(0, 4), std::string("\x1A\0\0\0", 4));
     EXPECT_EQ(texts.substr(4, 6), "\xD7\xF2\xE5\xED\xE8\xE5");
     EXPECT_EQ(bytes.size(), 28u + 68 + (4 + 26) + 4 + (4 + 255) + 4);
-    EXPECT_EQ(store.undoHint(), std::string(255, 'x'));
+    EXPECT_EQ(store.GetUndoHint(), std::string(255, 'x'));
 }
 
 TEST_F(Undo, ASnapshotHoldsTheWholeProjectInItsLayout) {
-    for (std::uint8_t p = 0; p < 3; ++p) store.checkNewResult(makeScanPoint(9, p));
-    store.checkNewResult(makeRecord(ResultKind::D, 4));
-    store.archScanIndCreate();
+    for (std::uint8_t p = 0; p < 3; ++p)
+        store.CheckNewResult(makeScanPoint(9, p));
+    store.CheckNewResult(makeRecord(ResultKind::D, 4));
+    store.ArchScanIndCreate();
     store.comments().write("Note", "Comment", "abc");
     viewState.current.selections[1] = {1, 2, 3, 4};
     viewState.current.page = 2;
-    store.undoSave("", "", "", "");
+    store.UndoSave("", "", "", "");
 
     const std::string snap = readFile(store.snapshotPath(false, 1));
     const std::string comment = readFile(store.commentPath());
@@ -129,7 +132,8 @@ TEST_F(Undo, ASnapshotHoldsTheWholeProjectInItsLayout) {
     const auto take = [&](std::size_t n) { return snap.substr((pos += n) - n, n); };
     const std::string header = take(24);
     EXPECT_EQ(header.substr(0, 4), "1.00");
-    EXPECT_EQ(header[4], static_cast<char>(comment.size())) << "the header announces the comment file as it is now";
+    EXPECT_EQ(header[4], static_cast<char>(comment.size()))
+        << "the header announces the comment file as it is now";
     EXPECT_EQ(header[12], 1);
     EXPECT_EQ(header[16], 3);
     EXPECT_EQ(header[20], 1) << "the changed mark as in memory";
@@ -147,7 +151,7 @@ TEST_F(Undo, TheViewComesBackWithTheState) {
     viewState.current.page = 1;
     step("A", 1);
     viewState.current = {};
-    ASSERT_TRUE(store.undo());
+    ASSERT_TRUE(store.Undo());
     EXPECT_EQ(viewState.current.selections[0].bottom, 7);
     EXPECT_EQ(viewState.current.page, 1);
     EXPECT_GT(view.reloads, 0);
@@ -159,46 +163,48 @@ TEST_F(Undo, ADamagedSnapshotIsRefusedAndNothingChanges) {
     const std::string undo01 = store.snapshotPath(false, 1);
     const std::string intact = readFile(undo01);
     const std::string archive = readFile(store.archivePath(ResultKind::H));
-    const std::string cuts[] = {intact.substr(0, 20), intact.substr(0, 60), intact.substr(0, intact.size() - 20)};
+    const std::string cuts[] = {intact.substr(0, 20), intact.substr(0, 60),
+                                intact.substr(0, intact.size() - 20)};
     for (const auto& cut : cuts) {
         writeFile(undo01, cut);
         prompt.expect("The undo file is damaged");
-        EXPECT_FALSE(store.undo()) << cut.size();
+        EXPECT_FALSE(store.Undo()) << cut.size();
         EXPECT_EQ(numbers(ResultKind::H), (Numbers{1, 2}));
         EXPECT_EQ(readFile(store.archivePath(ResultKind::H)), archive);
         EXPECT_FALSE(fileExists(store.snapshotPath(true, 0))) << "no half-made redo step";
         EXPECT_TRUE(fileExists(store.snapshotPath(false, 2))) << "the journal is not rotated";
     }
     writeFile(undo01, intact);
-    EXPECT_TRUE(store.undo());
+    EXPECT_TRUE(store.Undo());
     EXPECT_EQ(numbers(ResultKind::H), Numbers{1});
 }
 
 TEST_F(Undo, WorkingFilesThatCannotBeCreatedStopTheRestore) {
     step("A", 1);
     std::filesystem::create_directories(store.archivePath(ResultKind::D) + ".new");
-    prompt.expect("Can't create temporary file to work with project.\nContinue is not impossible.\n\nIt is recommended");
-    EXPECT_FALSE(store.undo());
+    prompt.expect("Can't create temporary file to work with project.\nContinue is not impossible.\n\nIt is "
+                  "recommended");
+    EXPECT_FALSE(store.Undo());
     EXPECT_EQ(numbers(ResultKind::H), Numbers{1});
     EXPECT_TRUE(store.canUndo());
 }
 
 TEST_F(Undo, OpeningCreatingAndClosingEmptyTheJournal) {
     step("A", 1);
-    ASSERT_TRUE(store.saveProject(dir.file("p.expl")));
-    ASSERT_TRUE(store.openProject(dir.file("p.expl")));
+    ASSERT_TRUE(store.SaveProject(dir.file("p.expl")));
+    ASSERT_TRUE(store.OpenProject(dir.file("p.expl")));
     EXPECT_FALSE(store.canUndo());
     EXPECT_FALSE(view.undoEnabled);
     step("B", 2);
-    store.closeProject();
+    store.CloseProject();
     EXPECT_FALSE(store.canUndo());
 }
 
 TEST_F(Undo, SavingMarksEverySnapshotButRedo00Changed) {
     step("A", 1);
     step("B", 2);
-    ASSERT_TRUE(store.undo());
-    ASSERT_TRUE(store.saveProject(dir.file("p.expl")));
+    ASSERT_TRUE(store.Undo());
+    ASSERT_TRUE(store.SaveProject(dir.file("p.expl")));
     const auto modifiedByte = [&](bool redo, int n) { return readFile(store.snapshotPath(redo, n))[20]; };
     EXPECT_EQ(modifiedByte(false, 1), 1);
     EXPECT_EQ(modifiedByte(true, 1), 1);

@@ -17,12 +17,17 @@ Answer ScriptedPrompt::next(std::string_view text) {
     }
     auto [fragment, answer] = script_.front();
     script_.pop_front();
-    EXPECT_NE(std::string(text).find(fragment), std::string::npos) << "box \"" << text << "\" lacks \"" << fragment << "\"";
+    EXPECT_NE(std::string(text).find(fragment), std::string::npos)
+        << "box \"" << text << "\" lacks \"" << fragment << "\"";
     return answer;
 }
 
-Answer ScriptedPrompt::ask(std::string_view text, Buttons, Answer, Icon) { return next(text); }
+Answer ScriptedPrompt::ask(std::string_view text, Buttons, Answer, Icon) {
+    return next(text);
+}
 
-void ScriptedPrompt::inform(std::string_view text) { next(text); }
+void ScriptedPrompt::inform(std::string_view text) {
+    next(text);
+}
 
 } // namespace vardo::test

@@ -1,5 +1,5 @@
-#include "text/Cp1251.h"
 #include "text/Messages.h"
+#include "text/Cp1251.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -59,7 +59,8 @@ TEST(Cp1251, AgreesWithIconvForEveryByte) {
 }
 
 TEST(Cp1251, UnmappableAndMalformedBecomeQuestionMarks) {
-    EXPECT_EQ(utf8ToCp1251("a€b"), "a\x88" "b");
+    EXPECT_EQ(utf8ToCp1251("a€b"), "a\x88"
+                                   "b");
     EXPECT_EQ(utf8ToCp1251("日本"), "??");
     EXPECT_EQ(utf8ToCp1251("x\xC3"), "x?");
     EXPECT_EQ(cp1251ToUtf8(utf8ToCp1251("Пряди, ёж №5")), "Пряди, ёж №5");

@@ -53,27 +53,28 @@ DataFolderCandidates dataFolderCandidates() {
     return c;
 }
 
-bool checkAndCreateFolder(const std::string& folder, Prompt& prompt) {
+bool CheckAndCreateFolder(const std::string& folder, Prompt& prompt) {
     return guarded(prompt, "CheckAndCreateFolder", false, [&] {
         if (folderExists(folder)) return true;
         while (!createFolders(folder)) {
             const std::string text = std::string(messageText(msg::CantCreateFolder)) + folder;
-            if (prompt.ask(text, Buttons::RetryCancel, Answer::Cancel, Icon::Question) != Answer::Retry) return false;
+            if (prompt.ask(text, Buttons::RetryCancel, Answer::Cancel, Icon::Question) != Answer::Retry)
+                return false;
         }
         return true;
     });
 }
 
-std::string checkAndCreateMyDoc(Prompt& prompt, const DataFolderCandidates& candidates,
+std::string CheckAndCreateMyDoc(Prompt& prompt, const DataFolderCandidates& candidates,
                                 const std::string& oldSettingsFile) {
     std::string dataFolder = candidates.primary;
     guarded(prompt, "CheckAndCreateMyDoc", [&] {
-        checkAndCreateFolder(dataFolder, prompt);
-        checkAndCreateFolder(dataFolder + "Projects", prompt);
+        CheckAndCreateFolder(dataFolder, prompt);
+        CheckAndCreateFolder(dataFolder + "Projects", prompt);
         if (!folderExists(dataFolder)) {
             dataFolder = candidates.fallback;
-            checkAndCreateFolder(dataFolder, prompt);
-            checkAndCreateFolder(dataFolder + "Projects", prompt);
+            CheckAndCreateFolder(dataFolder, prompt);
+            CheckAndCreateFolder(dataFolder + "Projects", prompt);
         }
         if (!oldSettingsFile.empty() && fileExists(oldSettingsFile)) {
             const std::string settings = dataFolder + kSettingsFileName;
@@ -81,14 +82,15 @@ std::string checkAndCreateMyDoc(Prompt& prompt, const DataFolderCandidates& cand
                 removeFile(oldSettingsFile);
             else if (!renameOver(oldSettingsFile, settings))
                 // Across file systems a rename fails: copy, then remove the old one.
-                if (const auto bytes = readWholeFile(oldSettingsFile); bytes && replaceFileContents(settings, *bytes))
+                if (const auto bytes = readWholeFile(oldSettingsFile);
+                    bytes && replaceFileContents(settings, *bytes))
                     removeFile(oldSettingsFile);
         }
     });
     return dataFolder;
 }
 
-void checkOldProjDir(Profile& profile, Prompt& prompt, const std::string& oldDataFolder,
+void CheckOldProjDir(Profile& profile, Prompt& prompt, const std::string& oldDataFolder,
                      const std::string& newProjectsFolder) {
     guarded(prompt, "CheckOldProjDir", [&] {
         const std::string oldDir = withSlash(oldDataFolder);

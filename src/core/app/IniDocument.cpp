@@ -11,8 +11,10 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -52,7 +54,8 @@ IniDocument IniDocument::parse(std::string_view text) {
 
 std::string IniDocument::serialize(std::string_view lineEnd) const {
     std::string out;
-    for (const auto& p : preamble_) out.append(p).append(lineEnd);
+    for (const auto& p : preamble_)
+        out.append(p).append(lineEnd);
     for (const auto& s : sections_) {
         out.append("[").append(s.name).append("]").append(lineEnd);
         for (const auto& l : s.lines) {
@@ -98,15 +101,17 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
     }
     // After the last key, before trailing blank lines, as Windows does.
     auto at = s->lines.end();
-    while (at != s->lines.begin() && std::prev(at)->key.empty() && trimBlanks(std::prev(at)->raw).empty()) --at;
+    while (at != s->lines.begin() && std::prev(at)->key.empty() && trimBlanks(std::prev(at)->raw).empty())
+        --at;
     s->lines.insert(at, Line{std::string(key), std::string(value), {}});
 }
 
 bool IniDocument::remove(std::string_view section, std::string_view key) {
     Section* s = findSection(section);
     if (!s) return false;
-    const auto it = std::find_if(s->lines.begin(), s->lines.end(),
-                                 [&](const Line& l) { return !l.key.empty() && equalsIgnoreCase(l.key, key); });
+    const auto it = std::find_if(s->lines.begin(), s->lines.end(), [&](const Line& l) {
+        return !l.key.empty() && equalsIgnoreCase(l.key, key);
+    });
     if (it == s->lines.end()) return false;
     s->lines.erase(it);
     return true;

@@ -30,7 +30,9 @@ bool parseInt(std::string_view text, int& out) {
     return true;
 }
 
-bool isFlagOn(std::string_view value) { return !value.empty() && value.front() == 'Y'; }
+bool isFlagOn(std::string_view value) {
+    return !value.empty() && value.front() == 'Y';
+}
 
 std::string Profile::readString(std::string_view section, std::string_view key, std::string_view def) const {
     std::lock_guard lock(mutex_);

@@ -24,7 +24,9 @@ public:
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
     bool writeInt(std::string_view section, std::string_view key, int value);
     bool writeBool(std::string_view section, std::string_view key, bool value);
-    bool writeFlag(std::string_view section, std::string_view key, bool on) { return writeString(section, key, on ? "Y" : "N"); }
+    bool writeFlag(std::string_view section, std::string_view key, bool on) {
+        return writeString(section, key, on ? "Y" : "N");
+    }
 
 private:
     std::string path_;

@@ -24,7 +24,8 @@ inline void reportException(Prompt& prompt, std::string_view name) {
 }
 
 // Runs body; an exception is shown as "exception in <name>()" and fallback is returned instead.
-template <typename T, typename Body> T guarded(Prompt& prompt, std::string_view name, T fallback, Body&& body) {
+template <typename T, typename Body>
+T guarded(Prompt& prompt, std::string_view name, T fallback, Body&& body) {
     try {
         return body();
     } catch (...) {
@@ -42,6 +43,8 @@ template <typename Body> void guarded(Prompt& prompt, std::string_view name, Bod
 }
 
 // "text" in double quotes, as file problems name their file.
-inline std::string quoted(std::string_view text) { return std::string("\"").append(text).append("\""); }
+inline std::string quoted(std::string_view text) {
+    return std::string("\"").append(text).append("\"");
+}
 
 } // namespace vardo

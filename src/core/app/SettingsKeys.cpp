@@ -70,7 +70,9 @@ constexpr SettingKey kSettings[] = {
 };
 } // namespace
 
-std::span<const SettingKey> settingsTable() { return kSettings; }
+std::span<const SettingKey> settingsTable() {
+    return kSettings;
+}
 
 const SettingKey* findSetting(std::string_view section, std::string_view key) {
     for (const auto& k : kSettings)
@@ -80,14 +82,21 @@ const SettingKey* findSetting(std::string_view section, std::string_view key) {
 
 int limitSetting(SettingLimit limit, int value, ScreenSize screen, int w, int h) {
     switch (limit) {
-    case SettingLimit::None: return value;
-    case SettingLimit::ScreenWidth: return std::min(value, screen.width);
-    case SettingLimit::ScreenHeight: return std::min(value, screen.height);
+    case SettingLimit::None:
+        return value;
+    case SettingLimit::ScreenWidth:
+        return std::min(value, screen.width);
+    case SettingLimit::ScreenHeight:
+        return std::min(value, screen.height);
     // Upper limit first: a window wider than the screen still starts at the left edge.
-    case SettingLimit::LeftEdge: return std::max(0, std::min(value, screen.width - w));
-    case SettingLimit::TopEdge: return std::max(0, std::min(value, screen.height - h));
-    case SettingLimit::HalfWidth: return std::clamp(value, 0, std::max(0, w / 2));
-    case SettingLimit::HalfHeight: return std::clamp(value, 0, std::max(0, h / 2));
+    case SettingLimit::LeftEdge:
+        return std::max(0, std::min(value, screen.width - w));
+    case SettingLimit::TopEdge:
+        return std::max(0, std::min(value, screen.height - h));
+    case SettingLimit::HalfWidth:
+        return std::clamp(value, 0, std::max(0, w / 2));
+    case SettingLimit::HalfHeight:
+        return std::clamp(value, 0, std::max(0, h / 2));
     }
     return value;
 }
@@ -116,10 +125,14 @@ MainWindowGeometry readMainWindowGeometry(const Profile& profile, ScreenSize scr
 StartPage startPageFromText(std::string_view text) {
     if (text.empty()) return StartPage::Comment;
     switch (text.front()) {
-    case 'H': return StartPage::H;
-    case 'D': return StartPage::D;
-    case 'S': return StartPage::Scan;
-    default: return StartPage::Comment;
+    case 'H':
+        return StartPage::H;
+    case 'D':
+        return StartPage::D;
+    case 'S':
+        return StartPage::Scan;
+    default:
+        return StartPage::Comment;
     }
 }
 

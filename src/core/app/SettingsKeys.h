@@ -25,7 +25,8 @@ struct SettingKey {
     std::string_view section;
     std::string_view key;
     SettingType type;
-    std::string_view def; // as stored text; "" where the default is computed (LeftEdge, TopEdge, LastReadPath)
+    std::string_view
+        def; // as stored text; "" where the default is computed (LeftEdge, TopEdge, LastReadPath)
     SettingLimit limit;
 };
 

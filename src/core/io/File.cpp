@@ -20,10 +20,18 @@ File& File::operator=(File&& other) noexcept {
 File File::open(const std::string& path, Mode mode) {
     int flags = O_CLOEXEC;
     switch (mode) {
-    case Mode::Read: flags |= O_RDONLY; break;
-    case Mode::ReadWrite: flags |= O_RDWR; break;
-    case Mode::CreateTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case Mode::Append: flags |= O_WRONLY | O_APPEND; break;
+    case Mode::Read:
+        flags |= O_RDONLY;
+        break;
+    case Mode::ReadWrite:
+        flags |= O_RDWR;
+        break;
+    case Mode::CreateTruncate:
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        break;
+    case Mode::Append:
+        flags |= O_WRONLY | O_APPEND;
+        break;
     }
     int fd;
     do {
@@ -95,16 +103,20 @@ bool File::seek(std::uint64_t offset) {
 }
 
 std::optional<std::uint64_t> File::size() const {
-    struct stat st{};
+    struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-bool File::truncate(std::uint64_t length) { return ::ftruncate(fd_, static_cast<off_t>(length)) == 0; }
+bool File::truncate(std::uint64_t length) {
+    return ::ftruncate(fd_, static_cast<off_t>(length)) == 0;
+}
 
-bool File::sync() { return ::fdatasync(fd_) == 0; }
+bool File::sync() {
+    return ::fdatasync(fd_) == 0;
+}
 
-bool copyBytes(File& dst, File& src, std::uint64_t n) {
+bool CopyFileData(File& dst, File& src, std::uint64_t n) {
     // copy_file_range keeps the bytes in the kernel; fall back to a buffer where it is refused.
     while (n > 0) {
         const ssize_t r = ::copy_file_range(src.fd(), nullptr, dst.fd(), nullptr, n, 0);
@@ -151,22 +163,26 @@ bool replaceFileContents(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-bool renameOver(const std::string& tmp, const std::string& path) { return ::rename(tmp.c_str(), path.c_str()) == 0; }
+bool renameOver(const std::string& tmp, const std::string& path) {
+    return ::rename(tmp.c_str(), path.c_str()) == 0;
+}
 
 bool fileExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool folderExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+bool removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
 
 std::optional<std::uint64_t> fileSize(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
 }

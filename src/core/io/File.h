@@ -45,10 +45,11 @@ private:
 };
 
 // Copies n bytes from src's position to dst's position with large buffers (kernel-side where possible).
-bool copyBytes(File& dst, File& src, std::uint64_t n);
+bool CopyFileData(File& dst, File& src, std::uint64_t n);
 
 std::optional<std::string> readWholeFile(const std::string& path);
-// Writes beside the target under a temporary name, flushes, renames over it: the old file stays whole on failure.
+// Writes beside the target under a temporary name, flushes, renames over it: the old file stays whole on
+// failure.
 bool replaceFileContents(const std::string& path, std::string_view bytes);
 // Renames tmp over path; the only way a working file is replaced.
 bool renameOver(const std::string& tmp, const std::string& path);

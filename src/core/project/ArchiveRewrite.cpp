@@ -20,16 +20,16 @@ bool isPermutation(std::span<const std::int32_t> order, std::size_t n) {
 }
 
 void copyRange(RecordMirror& to, const RecordMirror& from, std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) to.push_back(from[i]);
+    for (std::size_t i = begin; i < end; ++i)
+        to.push_back(from[i]);
 }
 
 } // namespace
 
 bool ProjectStore::writeMirror(File& file, const RecordMirror& content) {
     bool ok = true;
-    content.forEachSpan([&](const ResultRecord* first, std::size_t n) {
-        ok = ok && file.writeAll(first, n * kRecordSize);
-    });
+    content.forEachSpan(
+        [&](const ResultRecord* first, std::size_t n) { ok = ok && file.writeAll(first, n * kRecordSize); });
     return ok;
 }
 
@@ -63,29 +63,31 @@ ArchiveCode ProjectStore::replaceArchive(ResultKind kind, RecordMirror&& content
     mirrors_[k] = std::move(content);
     duplicates_[k].reset();
     const auto count = static_cast<std::uint32_t>(mirrors_[k].size());
-    if (kind == ResultKind::H) header_.CountH = count;
-    if (kind == ResultKind::D) header_.CountD = count;
+    if (kind == ResultKind::H) state_.Header.CountH = count;
+    if (kind == ResultKind::D) state_.Header.CountD = count;
     if (kind == ResultKind::Scan) {
-        header_.CountScan = count;
-        archScanIndCreate();
+        state_.Header.CountScan = count;
+        ArchScanIndCreate();
     }
-    setModified();
+    SetModified();
     return ArchiveCode::Done;
 }
 
-ArchiveCode ProjectStore::deleteResults(const std::string& archive, int first, int last) {
+ArchiveCode ProjectStore::DeleteResults(const std::string& archive, int first, int last) {
     for (int k = 0; k < kResultKindCount; ++k)
-        if (archive == archivePath(static_cast<ResultKind>(k))) return deleteResults(static_cast<ResultKind>(k), first, last);
+        if (archive == archivePath(static_cast<ResultKind>(k)))
+            return DeleteResults(static_cast<ResultKind>(k), first, last);
     return ArchiveCode::WrongArchive;
 }
 
-ArchiveCode ProjectStore::deleteResults(ResultKind kind, int first, int last) {
-    if (kind == ResultKind::Scan) return deleteScanResults(first, last);
+ArchiveCode ProjectStore::DeleteResults(ResultKind kind, int first, int last) {
+    if (kind == ResultKind::Scan) return DeleteScanResults(first, last);
     return guarded(prompt_, "DeleteResults", ArchiveCode::ReadFailed, [&] {
         const RecordMirror& old = records(kind);
         const std::size_t n = old.size();
         // Rows past the end are not records; a range that is reversed or starts beyond row N + 1 is refused.
-        if (first < 1 || last < first || static_cast<std::size_t>(first) > n + 1) return ArchiveCode::ReadFailed;
+        if (first < 1 || last < first || static_cast<std::size_t>(first) > n + 1)
+            return ArchiveCode::ReadFailed;
         const std::size_t skipBegin = static_cast<std::size_t>(first) - 1;
         const std::size_t skipEnd = std::min(n, static_cast<std::size_t>(last));
         RecordMirror kept;
@@ -95,7 +97,7 @@ ArchiveCode ProjectStore::deleteResults(ResultKind kind, int first, int last) {
     });
 }
 
-ArchiveCode ProjectStore::deleteScanResults(int first, int last) {
+ArchiveCode ProjectStore::DeleteScanResults(int first, int last) {
     return guarded(prompt_, "DeleteScanResults", ArchiveCode::ReadFailed, [&] {
         if (first < 1 || last < first || static_cast<std::size_t>(last) > scanRuns_.size())
             return ArchiveCode::ReadFailed;
@@ -111,17 +113,18 @@ ArchiveCode ProjectStore::deleteScanResults(int first, int last) {
     });
 }
 
-ArchiveCode ProjectStore::reorderResults(ResultKind kind, std::span<const std::int32_t> order) {
+ArchiveCode ProjectStore::ReorderResults(ResultKind kind, std::span<const std::int32_t> order) {
     return guarded(prompt_, "ReorderResults", ArchiveCode::ReadFailed, [&] {
         const RecordMirror& old = records(kind);
         if (kind == ResultKind::Scan || !isPermutation(order, old.size())) return ArchiveCode::ReadFailed;
         RecordMirror sorted;
-        for (const std::int32_t p : order) sorted.push_back(old[static_cast<std::size_t>(p)]);
+        for (const std::int32_t p : order)
+            sorted.push_back(old[static_cast<std::size_t>(p)]);
         return replaceArchive(kind, std::move(sorted));
     });
 }
 
-ArchiveCode ProjectStore::reorderScanResults(std::span<const std::int32_t> order) {
+ArchiveCode ProjectStore::ReorderScanResults(std::span<const std::int32_t> order) {
     return guarded(prompt_, "ReorderScanResults", ArchiveCode::ReadFailed, [&] {
         const RecordMirror& old = records(ResultKind::Scan);
         if (!isPermutation(order, scanRuns_.size())) return ArchiveCode::ReadFailed;

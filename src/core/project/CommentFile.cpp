@@ -6,7 +6,7 @@
 
 namespace vardo {
 
-std::string commentToLine(std::string_view text) {
+std::string CommentToLine(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -16,7 +16,7 @@ std::string commentToLine(std::string_view text) {
     return out;
 }
 
-std::string lineToComment(std::string_view line) {
+std::string LineToComment(std::string_view line) {
     std::string out;
     out.reserve(line.size());
     for (char c : line) {
@@ -32,7 +32,7 @@ std::optional<std::string> CommentFile::read(std::string_view section, std::stri
     const auto bytes = readWholeFile(path_);
     if (!bytes) return std::nullopt;
     const auto value = IniDocument::parse(*bytes).get(utf8ToCp1251(section), utf8ToCp1251(key));
-    return value ? lineToComment(cp1251ToUtf8(*value)) : std::string();
+    return value ? LineToComment(cp1251ToUtf8(*value)) : std::string();
 }
 
 bool CommentFile::write(std::string_view section, std::string_view key, std::string_view text) {
@@ -44,7 +44,7 @@ bool CommentFile::write(std::string_view section, std::string_view key, std::str
     if (text.empty()) {
         if (!doc.remove(s, k)) return true;
     } else {
-        doc.set(s, k, utf8ToCp1251(commentToLine(text)));
+        doc.set(s, k, utf8ToCp1251(CommentToLine(text)));
     }
     return replaceFileContents(path_, doc.serialize("\r\n"));
 }

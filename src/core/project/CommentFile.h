@@ -11,9 +11,9 @@ inline constexpr const char* kNoteKey = "Comment";
 inline constexpr const char* kCommentSections[] = {"CommentH", "CommentD", "CommentScan"};
 
 // A multi-line comment in one profile value: line feeds become U+0001, carriage returns are dropped.
-std::string commentToLine(std::string_view text);
+std::string CommentToLine(std::string_view text);
 // U+0001 back to CR LF.
-std::string lineToComment(std::string_view line);
+std::string LineToComment(std::string_view line);
 
 // The comment file of an open project: a profile file in Windows-1251 with CR LF lines, so that project
 // files stay interchangeable with those made on Windows. Texts in and out are UTF-8.

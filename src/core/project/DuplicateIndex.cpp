@@ -37,7 +37,8 @@ void DuplicateIndex::place(std::uint64_t hash, std::uint32_t slotValue) {
 
 void DuplicateIndex::build(const RecordMirror& records) {
     std::size_t capacity = 1024;
-    while (capacity < records.size() * 2) capacity *= 2;
+    while (capacity < records.size() * 2)
+        capacity *= 2;
     std::vector<std::uint32_t>(capacity, 0).swap(slots_);
     count_ = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {

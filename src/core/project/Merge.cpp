@@ -8,21 +8,91 @@ namespace {
 
 std::uint32_t* countOf(ProjectHeader& h, ResultKind kind) {
     switch (kind) {
-    case ResultKind::H: return &h.CountH;
-    case ResultKind::D: return &h.CountD;
-    case ResultKind::Scan: return &h.CountScan;
+    case ResultKind::H:
+        return &h.CountH;
+    case ResultKind::D:
+        return &h.CountD;
+    case ResultKind::Scan:
+        return &h.CountScan;
     }
     return &h.CountH;
 }
 
 } // namespace
 
-MergeOutcome ProjectStore::checkNewResult(const ResultRecord& record) {
+MergeOutcome ProjectStore::CheckNewResult(const ResultRecord& record) {
     return guarded(prompt_, "CheckNewResult", MergeOutcome::Ignored, [&] {
         if (!isOpen()) return MergeOutcome::NoProject;
-        if (!isValidRecord(record) || !isKnownKind(record)) return MergeOutcome::Ignored;
-        return addResult(static_cast<ResultKind>(record.Kind), record);
+        if (!isValidRecord(record)) return MergeOutcome::Ignored;
+        switch (record.Kind) {
+        case 0:
+            return CheckAndAddResultH(record);
+        case 1:
+            return CheckAndAddResultD(record);
+        case 2:
+            return CheckAndAddResultScan(record);
+        default:
+            return MergeOutcome::Ignored;
+        }
     });
+}
+
+MergeOutcome ProjectStore::CheckAndAddResultH(const ResultRecord& record) {
+    if (record.Kind != static_cast<std::uint8_t>(ResultKind::H)) return MergeOutcome::Ignored;
+    ReadCounters& c = state_.Counters;
+    return guarded(prompt_, "CheckAndAddResultH", MergeOutcome::Ignored,
+                   [&] { return mergeSingle(ResultKind::H, record, c.ReadH, c.AddedH, c.MatchedH); });
+}
+
+MergeOutcome ProjectStore::CheckAndAddResultD(const ResultRecord& record) {
+    if (record.Kind != static_cast<std::uint8_t>(ResultKind::D)) return MergeOutcome::Ignored;
+    ReadCounters& c = state_.Counters;
+    return guarded(prompt_, "CheckAndAddResultD", MergeOutcome::Ignored,
+                   [&] { return mergeSingle(ResultKind::D, record, c.ReadD, c.AddedD, c.MatchedD); });
+}
+
+MergeOutcome ProjectStore::mergeSingle(ResultKind kind, const ResultRecord& record, std::uint32_t& read,
+                                       std::uint32_t& added, std::uint32_t& matched) {
+    ++read;
+    if (isPresent(kind, record)) {
+        ++matched;
+        return MergeOutcome::Matched;
+    }
+    if (!appendResult(kind, record)) return MergeOutcome::AppendFailed;
+    ++added;
+    view_.rowAppended(kind, record);
+    SetModified();
+    return MergeOutcome::Added;
+}
+
+MergeOutcome ProjectStore::CheckAndAddResultScan(const ResultRecord& record) {
+    if (record.Kind != static_cast<std::uint8_t>(ResultKind::Scan)) return MergeOutcome::Ignored;
+    return guarded(prompt_, "CheckAndAddResultScan", MergeOutcome::Ignored, [&] {
+        ReadCounters& c = state_.Counters;
+        const bool newRun = record.Number != state_.LastRunNumber;
+        c.ScanRunsRead += newRun;
+        ++c.ScanPointsRead;
+        if (isPresent(ResultKind::Scan, record)) {
+            c.MatchedScanRuns += newRun;
+            state_.LastRunNumber = record.Number;
+            return MergeOutcome::Matched;
+        }
+        if (!appendResult(ResultKind::Scan, record)) return MergeOutcome::AppendFailed;
+        // A run gets its row with its first new point, unless the point before it carried the same number.
+        if (newRun) {
+            ++c.AddedScanRuns;
+            view_.rowAppended(ResultKind::Scan, record);
+        }
+        state_.LastRunNumber = record.Number;
+        SetModified();
+        return MergeOutcome::Added;
+    });
+}
+
+bool ProjectStore::isPresent(ResultKind kind, const ResultRecord& record) {
+    const int k = static_cast<int>(kind);
+    if (!duplicates_[k].isBuilt()) duplicates_[k].build(mirrors_[k]);
+    return duplicates_[k].contains(mirrors_[k], record);
 }
 
 bool ProjectStore::appendToArchive(ResultKind kind, const ResultRecord& record) {
@@ -37,55 +107,17 @@ bool ProjectStore::appendToArchive(ResultKind kind, const ResultRecord& record) 
     return true;
 }
 
-MergeOutcome ProjectStore::addResult(ResultKind kind, const ResultRecord& record) {
-    const int k = static_cast<int>(kind);
-    RecordMirror& mirror = mirrors_[k];
-    DuplicateIndex& index = duplicates_[k];
-    if (!index.isBuilt()) index.build(mirror);
-
-    const bool present = index.contains(mirror, record);
-    const bool newRun = record.Number != lastRunNumber_;
-    switch (kind) {
-    case ResultKind::H:
-        ++counters_.ReadH;
-        counters_.MatchedH += present;
-        break;
-    case ResultKind::D:
-        ++counters_.ReadD;
-        counters_.MatchedD += present;
-        break;
-    case ResultKind::Scan:
-        ++counters_.ScanPointsRead;
-        counters_.ScanRunsRead += newRun;
-        counters_.MatchedScanRuns += present && newRun;
-        if (present) lastRunNumber_ = record.Number;
-        break;
-    }
-    if (present) return MergeOutcome::Matched;
-
+bool ProjectStore::appendResult(ResultKind kind, const ResultRecord& record) {
     if (!appendToArchive(kind, record)) {
-        ++counters_.AppendFailed;
+        ++state_.Counters.AppendFailed;
         view_.statusText(std::string(kStoreTexts[storetext::AppendFailed]) + quoted(archivePath(kind)));
-        return MergeOutcome::AppendFailed;
+        return false;
     }
-    mirror.push_back(record);
-    index.add(mirror, mirror.size() - 1);
-    *countOf(header_, kind) = static_cast<std::uint32_t>(mirror.size());
-
-    bool rowAdded = true;
-    switch (kind) {
-    case ResultKind::H: ++counters_.AddedH; break;
-    case ResultKind::D: ++counters_.AddedD; break;
-    case ResultKind::Scan:
-        // A run gets its row with its first new point, unless the point before it carried the same number.
-        rowAdded = newRun;
-        counters_.AddedScanRuns += newRun;
-        lastRunNumber_ = record.Number;
-        break;
-    }
-    if (rowAdded) view_.rowAppended(kind, record);
-    setModified();
-    return MergeOutcome::Added;
+    const int k = static_cast<int>(kind);
+    mirrors_[k].push_back(record);
+    duplicates_[k].add(mirrors_[k], mirrors_[k].size() - 1);
+    *countOf(state_.Header, kind) = static_cast<std::uint32_t>(mirrors_[k].size());
+    return true;
 }
 
 } // namespace vardo

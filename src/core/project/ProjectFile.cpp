@@ -12,10 +12,13 @@ namespace vardo {
 
 namespace {
 
-void ask(Prompt& prompt, std::string_view text) { prompt.ask(text, Buttons::Ok, Answer::Ok, Icon::Question); }
+void ask(Prompt& prompt, std::string_view text) {
+    prompt.ask(text, Buttons::Ok, Answer::Ok, Icon::Question);
+}
 
 std::string cantSaveText(const std::string& path) {
-    return std::string(messageText(msg::CantSaveFile)) + quoted(path) + std::string(messageText(msg::RetryWrite));
+    return std::string(messageText(msg::CantSaveFile)) + quoted(path) +
+           std::string(messageText(msg::RetryWrite));
 }
 
 } // namespace
@@ -23,7 +26,8 @@ std::string cantSaveText(const std::string& path) {
 void ProjectStore::initStaged(Staged& staged) const {
     staged.targets = {commentPath(), archivePath(ResultKind::H), archivePath(ResultKind::D),
                       archivePath(ResultKind::Scan), scanIndexPath()};
-    for (std::size_t i = 0; i < staged.paths.size(); ++i) staged.paths[i] = staged.targets[i] + ".new";
+    for (std::size_t i = 0; i < staged.paths.size(); ++i)
+        staged.paths[i] = staged.targets[i] + ".new";
 }
 
 void ProjectStore::discardStaged(Staged& staged) {
@@ -42,7 +46,7 @@ ProjectStore::StageResult ProjectStore::stageFrom(File& src, Staged& staged) {
     initStaged(staged);
     File comment = File::open(staged.paths[0], File::Mode::CreateTruncate);
     if (!comment.isOpen()) return StageResult::CreateFailed;
-    if (!copyBytes(comment, src, staged.header.CommentSize)) return StageResult::CopyFailed;
+    if (!CopyFileData(comment, src, staged.header.CommentSize)) return StageResult::CopyFailed;
 
     const std::uint32_t counts[] = {staged.header.CountH, staged.header.CountD, staged.header.CountScan};
     for (int k = 0; k < kResultKindCount; ++k) {
@@ -51,8 +55,10 @@ ProjectStore::StageResult ProjectStore::stageFrom(File& src, Staged& staged) {
         // Straight into the mirror, a chunk at a time, and from there to the working file.
         for (std::uint64_t left = counts[k]; left > 0;) {
             const auto [at, n] = staged.mirrors[k].growBack(static_cast<std::size_t>(left));
-            if (!src.readExact(at, n * kRecordSize) || !out.writeAll(at, n * kRecordSize)) return StageResult::CopyFailed;
-            for (std::size_t i = 0; i < n; ++i) staged.validCount[k] += isValidRecord(at[i]);
+            if (!src.readExact(at, n * kRecordSize) || !out.writeAll(at, n * kRecordSize))
+                return StageResult::CopyFailed;
+            for (std::size_t i = 0; i < n; ++i)
+                staged.validCount[k] += isValidRecord(at[i]);
             left -= n;
         }
     }
@@ -66,35 +72,38 @@ bool ProjectStore::commitStaged(Staged& staged) {
         if (!renameOver(staged.paths[i], staged.targets[i])) {
             // Part of the working files is new, part old: no project may stay open on such a mixture.
             discardStaged(staged);
-            projectFile_.clear();
-            for (auto& m : mirrors_) m.clear();
-            for (auto& d : duplicates_) d.reset();
+            state_.ProjectFile.clear();
+            for (auto& m : mirrors_)
+                m.clear();
+            for (auto& d : duplicates_)
+                d.reset();
             scanRuns_.clear();
-            header_ = ProjectHeader::fresh();
-            deleteUndoRedo();
+            state_.Header = ProjectHeader::fresh();
+            DeleteUndoRedo();
             view_.tablesReloaded();
             view_.titleChanged();
             ask(prompt_, kStoreTexts[storetext::CantCreateTempFile]);
             return false;
         }
     }
-    header_ = staged.header;
+    state_.Header = staged.header;
     mirrors_ = std::move(staged.mirrors);
-    for (auto& d : duplicates_) d.reset();
+    for (auto& d : duplicates_)
+        d.reset();
     scanRuns_ = std::move(staged.runs);
     return true;
 }
 
-bool ProjectStore::createProject(const std::string& path) {
+bool ProjectStore::CreateProject(const std::string& path) {
     return guarded(prompt_, "CreateProject", false, [&] {
-        if (!createTempDir()) {
+        if (!CreateTempDir()) {
             prompt_.inform(kStoreTexts[storetext::CantCreateTempFolder]);
             return false;
         }
         const auto existing = fileSize(path);
         if (existing && *existing > 0 &&
-            prompt_.ask(kStoreTexts[storetext::FileExistsOverwrite], Buttons::YesNo, Answer::No, Icon::Question) !=
-                Answer::Yes)
+            prompt_.ask(kStoreTexts[storetext::FileExistsOverwrite], Buttons::YesNo, Answer::No,
+                        Icon::Question) != Answer::Yes)
             return false;
 
         Staged staged;
@@ -104,24 +113,25 @@ bool ProjectStore::createProject(const std::string& path) {
             return false;
         }
         const ProjectHeader fresh = ProjectHeader::fresh();
-        if (!replaceFileContents(path, std::string_view(reinterpret_cast<const char*>(&fresh), sizeof fresh))) {
+        if (!replaceFileContents(path,
+                                 std::string_view(reinterpret_cast<const char*>(&fresh), sizeof fresh))) {
             discardStaged(staged);
             prompt_.inform(std::string(messageText(msg::CantSaveFile)) + quoted(path));
             return false;
         }
         if (!commitStaged(staged)) return false;
-        deleteUndoRedo();
-        counters_ = {};
-        projectFile_ = path;
+        DeleteUndoRedo();
+        state_.Counters = {};
+        state_.ProjectFile = path;
         view_.tablesReloaded();
         view_.titleChanged();
         return true;
     });
 }
 
-bool ProjectStore::openProject(const std::string& path) {
+bool ProjectStore::OpenProject(const std::string& path) {
     return guarded(prompt_, "OpenProject", false, [&] {
-        if (!createTempDir()) {
+        if (!CreateTempDir()) {
             prompt_.inform(kStoreTexts[storetext::CantCreateTempFolder]);
             return false;
         }
@@ -141,23 +151,24 @@ bool ProjectStore::openProject(const std::string& path) {
         if (const auto r = stageFrom(file, staged); r != StageResult::Ok) {
             discardStaged(staged);
             ask(prompt_, kStoreTexts[r == StageResult::CreateFailed ? storetext::CantCreateTempFile
-                                                                     : storetext::CantCopyProjectData]);
+                                                                    : storetext::CantCopyProjectData]);
             return false;
         }
         file.close();
         if (!commitStaged(staged)) return false;
-        deleteUndoRedo();
-        projectFile_ = path;
+        DeleteUndoRedo();
+        state_.ProjectFile = path;
 
         // The summary of an opened project shows what it holds: the rows the tables show.
-        counters_ = {};
-        counters_.ReadH = staged.validCount[0];
-        counters_.ReadD = staged.validCount[1];
-        for (const auto& run : scanRuns_) counters_.ScanPointsRead += isValidRecord(mirrors_[2][run.Offset / kRecordSize]);
-        counters_.ScanRunsRead = scanRunCount();
-        counters_.AddedH = counters_.ReadH;
-        counters_.AddedD = counters_.ReadD;
-        counters_.AddedScanRuns = counters_.ScanPointsRead;
+        state_.Counters = {};
+        state_.Counters.ReadH = staged.validCount[0];
+        state_.Counters.ReadD = staged.validCount[1];
+        for (const auto& run : scanRuns_)
+            state_.Counters.ScanPointsRead += isValidRecord(mirrors_[2][run.Offset / kRecordSize]);
+        state_.Counters.ScanRunsRead = scanRunCount();
+        state_.Counters.AddedH = state_.Counters.ReadH;
+        state_.Counters.AddedD = state_.Counters.ReadD;
+        state_.Counters.AddedScanRuns = state_.Counters.ScanPointsRead;
 
         view_.tablesReloaded();
         view_.titleChanged();
@@ -165,17 +176,18 @@ bool ProjectStore::openProject(const std::string& path) {
     });
 }
 
-bool ProjectStore::saveProject(const std::string& path) {
+bool ProjectStore::SaveProject(const std::string& path) {
     return guarded(prompt_, "SaveProject", false, [&] {
-        setAllUndoRedoAsChanged();
-        setRedo00AsUnchanged();
+        SetAllUndoRedoAsChanged();
+        SetRedo00AsUnchanged();
 
         const std::string tmp = path + ".tmp";
         File out;
         for (;;) {
             out = File::open(tmp, File::Mode::CreateTruncate);
             if (out.isOpen()) break;
-            if (prompt_.ask(cantSaveText(path), Buttons::RetryCancel, Answer::Cancel, Icon::Question) != Answer::Retry)
+            if (prompt_.ask(cantSaveText(path), Buttons::RetryCancel, Answer::Cancel, Icon::Question) !=
+                Answer::Retry)
                 return false;
         }
         auto fail = [&] {
@@ -188,18 +200,19 @@ bool ProjectStore::saveProject(const std::string& path) {
         File comment = File::open(commentPath(), File::Mode::Read);
         const auto commentSize = comment.size();
         if (!comment.isOpen() || !commentSize || *commentSize > UINT32_MAX) return fail();
-        ProjectHeader h = header_;
+        ProjectHeader h = state_.Header;
         std::memcpy(h.Version, "1.00", 4);
         h.Modified = 0;
         h.CommentSize = static_cast<std::uint32_t>(*commentSize);
         h.CountH = static_cast<std::uint32_t>(mirrors_[0].size());
         h.CountD = static_cast<std::uint32_t>(mirrors_[1].size());
         h.CountScan = static_cast<std::uint32_t>(mirrors_[2].size());
-        if (!out.writeAll(&h, sizeof h) || !copyBytes(out, comment, h.CommentSize)) return fail();
+        if (!out.writeAll(&h, sizeof h) || !CopyFileData(out, comment, h.CommentSize)) return fail();
         // Exactly count x 32 bytes of each archive, so the file always satisfies the length rule.
         for (int k = 0; k < kResultKindCount; ++k) {
             File archive = File::open(archivePath(static_cast<ResultKind>(k)), File::Mode::Read);
-            if (!archive.isOpen() || !copyBytes(out, archive, std::uint64_t{32} * mirrors_[k].size())) return fail();
+            if (!archive.isOpen() || !CopyFileData(out, archive, std::uint64_t{32} * mirrors_[k].size()))
+                return fail();
         }
         if (!out.sync()) return fail();
         out.close();
@@ -210,50 +223,52 @@ bool ProjectStore::saveProject(const std::string& path) {
                 return false;
             }
         }
-        header_ = h;
+        state_.Header = h;
         view_.titleChanged();
         return true;
     });
 }
 
-bool ProjectStore::saveProjectAs(const std::string& path) {
-    if (!saveProject(path)) return false;
-    projectFile_ = path;
+bool ProjectStore::SaveProjectAs(const std::string& path) {
+    if (!SaveProject(path)) return false;
+    state_.ProjectFile = path;
     view_.titleChanged();
     return true;
 }
 
-Answer ProjectStore::checkModifyProject() {
+Answer ProjectStore::CheckModifyProject() {
     // After an unexpected failure nobody may go on to discard the changes: answer Cancel.
     return guarded(prompt_, "CheckModifyProject", Answer::Cancel, [&] {
         if (!isOpen() || !isModified()) return Answer::No;
         view_.flushPendingComments();
-        const Answer a =
-            prompt_.ask(kStoreTexts[storetext::DataChangedSave], Buttons::YesNoCancel, Answer::Yes, Icon::Question);
+        const Answer a = prompt_.ask(kStoreTexts[storetext::DataChangedSave], Buttons::YesNoCancel,
+                                     Answer::Yes, Icon::Question);
         if (a == Answer::Cancel || a == Answer::No) return a;
-        return saveProject(projectFile_) ? Answer::Yes : Answer::Cancel;
+        return SaveProject(state_.ProjectFile) ? Answer::Yes : Answer::Cancel;
     });
 }
 
-bool ProjectStore::closeProject() {
+bool ProjectStore::CloseProject() {
     guarded(prompt_, "CloseProject", [&] {
-        projectFile_.clear();
-        deleteUndoRedo();
+        state_.ProjectFile.clear();
+        DeleteUndoRedo();
         // The working files stay until the next project replaces them; the memory goes now.
-        for (auto& m : mirrors_) m.clear();
-        for (auto& d : duplicates_) d.reset();
+        for (auto& m : mirrors_)
+            m.clear();
+        for (auto& d : duplicates_)
+            d.reset();
         scanRuns_.clear();
-        header_ = ProjectHeader::fresh();
+        state_.Header = ProjectHeader::fresh();
         view_.titleChanged();
     });
     return true;
 }
 
-void ProjectStore::deleteProject() {
+void ProjectStore::DeleteProject() {
     guarded(prompt_, "DeleteProject", [&] {
-        deleteTempFiles();
-        removeFile(projectFile_);
-        closeProject();
+        DeleteTempFiles();
+        removeFile(state_.ProjectFile);
+        CloseProject();
     });
 }
 

@@ -31,14 +31,4 @@ static_assert(sizeof(ProjectHeader) == 24);
 inline constexpr std::uint64_t kProjectHeaderSize = sizeof(ProjectHeader);
 inline constexpr std::uint64_t kModifiedOffset = 20;
 
-// The read summary's counters, cleared at the start of every read.
-struct ReadCounters {
-    std::uint32_t ReadH = 0, ReadD = 0;
-    std::uint32_t ScanPointsRead = 0, ScanRunsRead = 0;
-    std::uint32_t AddedH = 0, AddedD = 0, AddedScanRuns = 0;
-    std::uint32_t MatchedH = 0, MatchedD = 0, MatchedScanRuns = 0;
-    // New records that could not be written to their archive (disk full, archive not writable).
-    std::uint32_t AppendFailed = 0;
-};
-
 } // namespace vardo

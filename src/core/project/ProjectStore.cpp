@@ -19,25 +19,29 @@ ProjectStore::~ProjectStore() {
 }
 
 std::string ProjectStore::archivePath(ResultKind kind) const {
-    return workingFolder_ + kArchiveNames[static_cast<int>(kind)];
+    return state_.WorkingFolder + kArchiveNames[static_cast<int>(kind)];
 }
-std::string ProjectStore::commentPath() const { return workingFolder_ + "/TmpComment.arch"; }
-std::string ProjectStore::scanIndexPath() const { return workingFolder_ + "/TmpArchScanInd.arch"; }
+std::string ProjectStore::commentPath() const {
+    return state_.WorkingFolder + "/TmpComment.arch";
+}
+std::string ProjectStore::scanIndexPath() const {
+    return state_.WorkingFolder + "/TmpArchScanInd.arch";
+}
 
-void ProjectStore::setModified() {
-    if (header_.Modified != 0) return;
-    header_.Modified = 1;
+void ProjectStore::SetModified() {
+    if (state_.Header.Modified != 0) return;
+    state_.Header.Modified = 1;
     view_.titleChanged();
 }
 
-std::string ProjectStore::getCommentName(ResultKind kind, std::size_t row) const {
+std::string ProjectStore::GetCommentName(ResultKind kind, std::size_t row) const {
     const RecordMirror& m = records(kind);
     if (kind == ResultKind::Scan) {
         if (row >= scanRuns_.size()) return {};
         const std::size_t pos = scanRuns_[row].Offset / kRecordSize;
-        return pos < m.size() ? commentKey(m[pos]) : std::string();
+        return pos < m.size() ? CommentKey(m[pos]) : std::string();
     }
-    return row < m.size() ? commentKey(m[row]) : std::string();
+    return row < m.size() ? CommentKey(m[row]) : std::string();
 }
 
 bool ProjectStore::writeScanIndexFile(const std::string& path, const std::vector<ScanIndexEntry>& runs) {
@@ -45,7 +49,7 @@ bool ProjectStore::writeScanIndexFile(const std::string& path, const std::vector
     return f.isOpen() && f.writeAll(runs.data(), runs.size() * sizeof(ScanIndexEntry));
 }
 
-void ProjectStore::archScanIndCreate() {
+void ProjectStore::ArchScanIndCreate() {
     guarded(prompt_, "ArchScanIndCreate", [&] {
         File f = File::open(scanIndexPath(), File::Mode::CreateTruncate);
         if (!f.isOpen()) {
@@ -61,7 +65,8 @@ void ProjectStore::archScanIndCreate() {
 std::size_t ProjectStore::memoryBytes() const {
     std::size_t bytes = scanRuns_.capacity() * sizeof(ScanIndexEntry);
     for (int k = 0; k < kResultKindCount; ++k) {
-        const std::size_t chunks = (mirrors_[k].size() + RecordMirror::kChunkRecords - 1) / RecordMirror::kChunkRecords;
+        const std::size_t chunks =
+            (mirrors_[k].size() + RecordMirror::kChunkRecords - 1) / RecordMirror::kChunkRecords;
         bytes += chunks * RecordMirror::kChunkRecords * kRecordSize + duplicates_[k].memoryBytes();
     }
     return bytes;

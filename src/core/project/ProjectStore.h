@@ -4,7 +4,7 @@
 #include "io/File.h"
 #include "project/CommentFile.h"
 #include "project/DuplicateIndex.h"
-#include "project/ProjectHeader.h"
+#include "project/ProjectState.h"
 #include "project/ProjectView.h"
 #include "project/RecordMirror.h"
 #include "project/ScanIndex.h"
@@ -26,7 +26,13 @@ struct StoreConfig {
 StoreConfig defaultStoreConfig(const std::string& programFolder);
 
 // Result of the archive rewrites.
-enum class ArchiveCode : std::uint8_t { Done = 0, ReadFailed = 1, WriteFailed = 2, WrongArchive = 3, ReplaceFailed = 4 };
+enum class ArchiveCode : std::uint8_t {
+    Done = 0,
+    ReadFailed = 1,
+    WriteFailed = 2,
+    WrongArchive = 3,
+    ReplaceFailed = 4
+};
 
 enum class MergeOutcome { Ignored, Matched, Added, AppendFailed, NoProject };
 
@@ -41,69 +47,70 @@ public:
     ProjectStore& operator=(const ProjectStore&) = delete;
 
     // --- working folder
-    bool createTempDir();
-    const std::string& workingFolder() const { return workingFolder_; }
+    bool CreateTempDir();
+    const std::string& workingFolder() const { return state_.WorkingFolder; }
     // Deletes the files of folder that are older than days (all for 0), then the folder itself.
-    static void deleteDirAndFiles(const std::string& folder, double days);
-    static std::string getNewProjName(const std::string& lastProjectDir);
-    void deleteTempFiles();
-    void removeTempDir();
+    static void DeleteDirAndFiles(const std::string& folder, double days);
+    static std::string GetNewProjName(const std::string& lastProjectDir);
+    void DeleteTempFiles();
+    void RemoveTempDir();
 
     // --- the project file
-    bool createProject(const std::string& path);
-    bool openProject(const std::string& path);
-    bool saveProject(const std::string& path);
+    bool CreateProject(const std::string& path);
+    bool OpenProject(const std::string& path);
+    bool SaveProject(const std::string& path);
     // Saves under a new name; that name becomes the project's file only when the save succeeded.
-    bool saveProjectAs(const std::string& path);
-    Answer checkModifyProject();
-    bool closeProject();
-    void deleteProject();
+    bool SaveProjectAs(const std::string& path);
+    Answer CheckModifyProject();
+    bool CloseProject();
+    void DeleteProject();
 
     // --- state
-    bool isOpen() const { return !projectFile_.empty(); }
-    const std::string& projectFile() const { return projectFile_; }
-    const ProjectHeader& header() const { return header_; }
-    bool isModified() const { return header_.Modified != 0; }
-    void setModified();
+    const ProjectState& state() const { return state_; }
+    bool isOpen() const { return !state_.ProjectFile.empty(); }
+    const std::string& projectFile() const { return state_.ProjectFile; }
+    const ProjectHeader& header() const { return state_.Header; }
+    bool isModified() const { return state_.Header.Modified != 0; }
+    void SetModified();
     const RecordMirror& records(ResultKind kind) const { return mirrors_[static_cast<int>(kind)]; }
     const std::vector<ScanIndexEntry>& scanRuns() const { return scanRuns_; }
     std::uint32_t scanRunCount() const { return static_cast<std::uint32_t>(scanRuns_.size()); }
-    ReadCounters& counters() { return counters_; }
-    void clearCounters() { counters_ = {}; }
-    std::uint32_t lastRunNumber() const { return lastRunNumber_; }
+    ReadCounters& counters() { return state_.Counters; }
+    void clearCounters() { state_.Counters = {}; }
+    std::uint32_t lastRunNumber() const { return state_.LastRunNumber; }
 
     std::string archivePath(ResultKind kind) const;
     std::string commentPath() const;
     std::string scanIndexPath() const;
     CommentFile comments() const { return CommentFile(commentPath()); }
     // The comment key of data row (from 0) of a table; empty when there is no such row.
-    std::string getCommentName(ResultKind kind, std::size_t row) const;
+    std::string GetCommentName(ResultKind kind, std::size_t row) const;
     // Rebuilds the scan index (memory and file) from the Scan archive.
-    void archScanIndCreate();
+    void ArchScanIndCreate();
 
     // --- merging received records
-    MergeOutcome checkNewResult(const ResultRecord& record);
+    MergeOutcome CheckNewResult(const ResultRecord& record);
 
     // --- deleting and reordering (rows from 1, as the tables number them)
-    ArchiveCode deleteResults(ResultKind kind, int first, int last);
-    ArchiveCode deleteResults(const std::string& archive, int first, int last);
-    ArchiveCode deleteScanResults(int first, int last);
-    ArchiveCode reorderResults(ResultKind kind, std::span<const std::int32_t> order);
-    ArchiveCode reorderScanResults(std::span<const std::int32_t> order);
+    ArchiveCode DeleteResults(ResultKind kind, int first, int last);
+    ArchiveCode DeleteResults(const std::string& archive, int first, int last);
+    ArchiveCode DeleteScanResults(int first, int last);
+    ArchiveCode ReorderResults(ResultKind kind, std::span<const std::int32_t> order);
+    ArchiveCode ReorderScanResults(std::span<const std::int32_t> order);
 
     // --- undo journal
-    void undoSave(std::string_view t1, std::string_view t2, std::string_view t3, std::string_view t4);
-    bool undo();
-    bool redo();
-    bool undoRedoSave(const std::string& path, std::string_view t1, std::string_view t2, std::string_view t3,
+    void UndoSave(std::string_view t1, std::string_view t2, std::string_view t3, std::string_view t4);
+    bool Undo();
+    bool Redo();
+    bool UndoRedoSave(const std::string& path, std::string_view t1, std::string_view t2, std::string_view t3,
                       std::string_view t4);
-    void saveRedo00();
-    void deleteUndoRedo();
-    void setAllUndoRedoAsChanged();
-    void set1UndoRedoAsChanged(const std::string& path);
-    void setRedo00AsUnchanged();
-    std::string undoHint() const;
-    std::string redoHint() const;
+    void SaveRedo00();
+    void DeleteUndoRedo();
+    void SetAllUndoRedoAsChanged();
+    void Set1UndoRedoAsChanged(const std::string& path);
+    void SetRedo00AsUnchanged();
+    std::string GetUndoHint() const;
+    std::string GetRedoHint() const;
     bool canUndo() const;
     bool canRedo() const;
     std::string snapshotPath(bool redo, int n) const;
@@ -125,7 +132,14 @@ private:
     bool restoreSnapshot(const std::string& path, ViewSnapshot& view);
     void snapshotRestoreFailed(bool damaged);
 
-    MergeOutcome addResult(ResultKind kind, const ResultRecord& record);
+    MergeOutcome CheckAndAddResultH(const ResultRecord& record);
+    MergeOutcome CheckAndAddResultD(const ResultRecord& record);
+    MergeOutcome CheckAndAddResultScan(const ResultRecord& record);
+    MergeOutcome mergeSingle(ResultKind kind, const ResultRecord& record, std::uint32_t& read,
+                             std::uint32_t& added, std::uint32_t& matched);
+    bool isPresent(ResultKind kind, const ResultRecord& record);
+    // Appends to the archive file, the mirror and the duplicate index; reports a failure.
+    bool appendResult(ResultKind kind, const ResultRecord& record);
     bool appendToArchive(ResultKind kind, const ResultRecord& record);
     ArchiveCode replaceArchive(ResultKind kind, RecordMirror&& content);
     bool writeMirror(File& file, const RecordMirror& content);
@@ -138,14 +152,10 @@ private:
     ViewState& viewState_;
     StoreConfig config_;
 
-    std::string workingFolder_;
-    std::string projectFile_;
-    ProjectHeader header_ = ProjectHeader::fresh();
+    ProjectState state_;
     std::array<RecordMirror, kResultKindCount> mirrors_;
     mutable std::array<DuplicateIndex, kResultKindCount> duplicates_;
     std::vector<ScanIndexEntry> scanRuns_;
-    ReadCounters counters_;
-    std::uint32_t lastRunNumber_ = 0;
     int folderLock_ = -1; // held on the working folder so that other copies of the program leave it alone
 };
 

@@ -5,7 +5,9 @@
 
 namespace vardo {
 
-void RecordMirror::push_back(const ResultRecord& r) { appendBytes(&r, 1); }
+void RecordMirror::push_back(const ResultRecord& r) {
+    appendBytes(&r, 1);
+}
 
 void RecordMirror::appendBytes(const void* data, std::size_t count) {
     const auto* src = static_cast<const std::uint8_t*>(data);

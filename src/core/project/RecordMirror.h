@@ -17,7 +17,9 @@ public:
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    const ResultRecord& operator[](std::size_t i) const { return chunks_[i / kChunkRecords][i % kChunkRecords]; }
+    const ResultRecord& operator[](std::size_t i) const {
+        return chunks_[i / kChunkRecords][i % kChunkRecords];
+    }
 
     void push_back(const ResultRecord& r);
     // Appends whole records from raw bytes (count records).

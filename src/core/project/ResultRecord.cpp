@@ -9,8 +9,8 @@ std::uint16_t checkWordBitwise(std::uint16_t initial, const std::uint16_t* words
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint16_t w = words[i];
         for (int b = 0; b < 16; ++b) {
-            const std::uint32_t feedback =
-                ((w >> b) & 1u) ^ ((reg >> 15) & 1u) ^ ((reg >> 11) & 1u) ^ ((reg >> 8) & 1u) ^ ((reg >> 6) & 1u);
+            const std::uint32_t feedback = ((w >> b) & 1u) ^ ((reg >> 15) & 1u) ^ ((reg >> 11) & 1u) ^
+                                           ((reg >> 8) & 1u) ^ ((reg >> 6) & 1u);
             reg = ((reg << 1) | feedback) & 0xFFFFu;
         }
     }
@@ -53,7 +53,8 @@ constexpr CheckTables kCheck = makeCheckTables();
 std::uint16_t checkWord(std::uint16_t initial, const std::uint16_t* words, std::size_t count) {
     std::uint16_t reg = initial;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(words[i]), static_cast<std::uint8_t>(words[i] >> 8)};
+        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(words[i]),
+                                       static_cast<std::uint8_t>(words[i] >> 8)};
         for (const std::uint8_t in : bytes)
             reg = kCheck.low[reg & 0xFF] ^ kCheck.high[reg >> 8] ^ kCheck.input[in];
     }
@@ -92,19 +93,24 @@ const RecordCheckTables& recordCheckTables() {
 std::uint16_t recordCheckWord(const std::uint8_t* bytes30) {
     const RecordCheckTables& t = recordCheckTables();
     std::uint16_t reg = t.zero;
-    for (int i = 0; i < 30; ++i) reg ^= t.byte[i][bytes30[i]];
+    for (int i = 0; i < 30; ++i)
+        reg ^= t.byte[i][bytes30[i]];
     return reg;
 }
 
-void sealRecord(ResultRecord& r) { r.CheckWord = recordCheckWord(r); }
+void sealRecord(ResultRecord& r) {
+    r.CheckWord = recordCheckWord(r);
+}
 
 bool isValidRecord(const ResultRecord& r) {
     return r.Number != 0 && r.Number != 0xFFFFFFFFu && r.CheckWord == recordCheckWord(r);
 }
 
-bool isKnownKind(const ResultRecord& r) { return r.Kind <= static_cast<std::uint8_t>(ResultKind::Scan); }
+bool isKnownKind(const ResultRecord& r) {
+    return r.Kind <= static_cast<std::uint8_t>(ResultKind::Scan);
+}
 
-std::string commentKey(const ResultRecord& r) {
+std::string CommentKey(const ResultRecord& r) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "N%02u%02u%02u%02u%02u%02u%06u", r.Year, r.Month, r.Day, r.Hour, r.Minute,
                   r.Second, r.Number);
@@ -112,7 +118,8 @@ std::string commentKey(const ResultRecord& r) {
 }
 
 std::string_view rebarTypeText(std::uint8_t code, Language lang) {
-    static constexpr auto kRebar = makePairs("Стержни", "Rod", "Проволока", "Wire", "Канаты", "Rope", "Пряди", "Lock");
+    static constexpr auto kRebar =
+        makePairs("Стержни", "Rod", "Проволока", "Wire", "Канаты", "Rope", "Пряди", "Lock");
     return code < kRebar.size() ? kRebar.get(code, lang) : std::string_view();
 }
 

@@ -11,7 +11,8 @@
 
 namespace vardo {
 
-static_assert(std::endian::native == std::endian::little, "records are stored little-endian as they are in memory");
+static_assert(std::endian::native == std::endian::little,
+              "records are stored little-endian as they are in memory");
 
 enum class ResultKind : std::uint8_t { H = 0, D = 1, Scan = 2 };
 inline constexpr int kResultKindCount = 3;
@@ -61,7 +62,9 @@ std::uint16_t checkWord(std::uint16_t initial, const std::uint16_t* words, std::
 std::uint16_t checkWordBitwise(std::uint16_t initial, const std::uint16_t* words, std::size_t count);
 // Over a record's bytes 0..29 with the initial value 0xAA55.
 std::uint16_t recordCheckWord(const std::uint8_t* bytes30);
-inline std::uint16_t recordCheckWord(const ResultRecord& r) { return recordCheckWord(r.bytes()); }
+inline std::uint16_t recordCheckWord(const ResultRecord& r) {
+    return recordCheckWord(r.bytes());
+}
 // Sets CheckWord from the other 30 bytes.
 void sealRecord(ResultRecord& r);
 
@@ -70,7 +73,7 @@ bool isValidRecord(const ResultRecord& r);
 bool isKnownKind(const ResultRecord& r);
 
 // "N" + YYMMDDhhmmss + number with at least six digits: the key of a result's comment.
-std::string commentKey(const ResultRecord& r);
+std::string CommentKey(const ResultRecord& r);
 
 // "Rod" / "Стержни" and so on; empty for a code beyond the list.
 std::string_view rebarTypeText(std::uint8_t code, Language lang);

@@ -23,7 +23,8 @@ std::optional<ViewSnapshot> readSnapshotView(File& file, const SnapshotLayout& l
     std::int32_t raw[17];
     if (file.pread(raw, sizeof raw, layout.viewOffset) != sizeof raw) return std::nullopt;
     ViewSnapshot v;
-    for (int g = 0; g < 4; ++g) v.selections[g] = {raw[4 * g], raw[4 * g + 1], raw[4 * g + 2], raw[4 * g + 3]};
+    for (int g = 0; g < 4; ++g)
+        v.selections[g] = {raw[4 * g], raw[4 * g + 1], raw[4 * g + 2], raw[4 * g + 3]};
     v.page = raw[16];
     return v;
 }

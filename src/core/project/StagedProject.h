@@ -11,8 +11,8 @@ struct ProjectStore::Staged {
     std::array<RecordMirror, kResultKindCount> mirrors;
     std::vector<ScanIndexEntry> runs;
     std::array<std::uint32_t, kResultKindCount> validCount{}; // records that pass their check
-    std::array<std::string, 5> paths;   // fresh comment, H, D, Scan, scan index
-    std::array<std::string, 5> targets; // the working files they replace
+    std::array<std::string, 5> paths;                         // fresh comment, H, D, Scan, scan index
+    std::array<std::string, 5> targets;                       // the working files they replace
 };
 
 } // namespace vardo

@@ -20,15 +20,17 @@ inline constexpr int SnapshotDamaged = 9;
 
 inline constexpr auto kStoreTexts = makePairs(
     "Программе не удалось создать временную папку для работы.\nПродолжение работы с проектом невозможно",
-    "Can't create temp folder.\nContinue is not impossible.",
-    "Файл существует. Перезаписать?", "File exists. Overwrite?",
+    "Can't create temp folder.\nContinue is not impossible.", "Файл существует. Перезаписать?",
+    "File exists. Overwrite?",
     "Программе не удалось открыть файл проекта.\nПродолжение работы с проектом невозможно",
     "Can't open project file.\nContinue is not impossible.",
     "Нарушена структура файла проекта.\nПродолжение работы с проектом невозможно",
     "Project file is damaged.\nContinue is not impossible.",
-    "Программе не удалось создать временный файл для работы с проектом.\nПродолжение работы с проектом невозможно",
+    "Программе не удалось создать временный файл для работы с проектом.\nПродолжение работы с проектом "
+    "невозможно",
     "Can't create temporary file to work with project.\nContinue is not impossible.",
-    "Программе не удалось скопировать данные проекта во временный файл.\nПродолжение работы с проектом невозможно",
+    "Программе не удалось скопировать данные проекта во временный файл.\nПродолжение работы с проектом "
+    "невозможно",
     "Can't copy project file data to temporary file.\nContinue is not impossible.",
     "Данные были изменены\nСохранить изменения?", "Data has changed\nDo you want to save changes?",
     "Рекомендуется сохранить проект под новым именем и открыть его повторно.",
@@ -39,7 +41,7 @@ inline constexpr auto kStoreTexts = makePairs(
 
 // Texts of the undoable operations: after undo, after redo, Undo tooltip, Redo tooltip.
 struct UndoTexts {
-    std::string_view afterUndo, afterRedo, undoHint, redoHint;
+    std::string_view afterUndo, afterRedo, undoTooltip, redoTooltip;
 };
 enum class UndoableOperation { Read, Sort, DeleteRows };
 UndoTexts undoTexts(UndoableOperation op, Language lang);

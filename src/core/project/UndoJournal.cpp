@@ -17,7 +17,7 @@ constexpr int kJournalDepth = 10;
 std::string ProjectStore::snapshotPath(bool redo, int n) const {
     char name[16];
     std::snprintf(name, sizeof name, "/%s%02d", redo ? "Redo" : "Undo", n);
-    return workingFolder_ + name;
+    return state_.WorkingFolder + name;
 }
 
 void ProjectStore::renameSnapshot(bool fromRedo, int from, bool toRedo, int to) {
@@ -25,12 +25,18 @@ void ProjectStore::renameSnapshot(bool fromRedo, int from, bool toRedo, int to) 
     if (fileExists(src)) renameOver(src, snapshotPath(toRedo, to));
 }
 
-bool ProjectStore::canUndo() const { return !workingFolder_.empty() && fileExists(snapshotPath(false, 1)); }
-bool ProjectStore::canRedo() const { return !workingFolder_.empty() && fileExists(snapshotPath(true, 1)); }
+bool ProjectStore::canUndo() const {
+    return !state_.WorkingFolder.empty() && fileExists(snapshotPath(false, 1));
+}
+bool ProjectStore::canRedo() const {
+    return !state_.WorkingFolder.empty() && fileExists(snapshotPath(true, 1));
+}
 
-void ProjectStore::updateUndoRedoActions() { view_.undoRedoAvailable(canUndo(), canRedo()); }
+void ProjectStore::updateUndoRedoActions() {
+    view_.undoRedoAvailable(canUndo(), canRedo());
+}
 
-bool ProjectStore::undoRedoSave(const std::string& path, std::string_view t1, std::string_view t2,
+bool ProjectStore::UndoRedoSave(const std::string& path, std::string_view t1, std::string_view t2,
                                 std::string_view t3, std::string_view t4) {
     return guarded(prompt_, "UndoRedoSave", false, [&] {
         File out = File::open(path, File::Mode::CreateTruncate);
@@ -40,20 +46,23 @@ bool ProjectStore::undoRedoSave(const std::string& path, std::string_view t1, st
         if (!comment.isOpen() || !commentSize || *commentSize > UINT32_MAX) return false;
 
         // The header announces exactly what follows, whatever the comment file grew to since the last save.
-        ProjectHeader h = header_;
+        ProjectHeader h = state_.Header;
         h.CommentSize = static_cast<std::uint32_t>(*commentSize);
         h.CountH = static_cast<std::uint32_t>(mirrors_[0].size());
         h.CountD = static_cast<std::uint32_t>(mirrors_[1].size());
         h.CountScan = static_cast<std::uint32_t>(mirrors_[2].size());
         const std::uint32_t runs = scanRunCount();
-        bool ok = out.writeAll(&h, sizeof h) && out.writeAll(&runs, 4) && copyBytes(out, comment, h.CommentSize);
+        bool ok =
+            out.writeAll(&h, sizeof h) && out.writeAll(&runs, 4) && CopyFileData(out, comment, h.CommentSize);
         for (int k = 0; ok && k < kResultKindCount; ++k) {
             File archive = File::open(archivePath(static_cast<ResultKind>(k)), File::Mode::Read);
-            ok = archive.isOpen() && copyBytes(out, archive, std::uint64_t{kRecordSize} * mirrors_[k].size());
+            ok = archive.isOpen() &&
+                 CopyFileData(out, archive, std::uint64_t{kRecordSize} * mirrors_[k].size());
         }
         ok = ok && out.writeAll(scanRuns_.data(), scanRuns_.size() * sizeof(ScanIndexEntry));
         std::string tail = encodeSnapshotView(viewState_.capture());
-        for (const auto t : {t1, t2, t3, t4}) tail += encodeSnapshotText(t);
+        for (const auto t : {t1, t2, t3, t4})
+            tail += encodeSnapshotText(t);
         ok = ok && out.writeAll(tail.data(), tail.size());
         if (!ok) {
             out.close();
@@ -63,15 +72,20 @@ bool ProjectStore::undoRedoSave(const std::string& path, std::string_view t1, st
     });
 }
 
-void ProjectStore::saveRedo00() { undoRedoSave(snapshotPath(true, 0), "", "", "", ""); }
+void ProjectStore::SaveRedo00() {
+    UndoRedoSave(snapshotPath(true, 0), "", "", "", "");
+}
 
-void ProjectStore::undoSave(std::string_view t1, std::string_view t2, std::string_view t3, std::string_view t4) {
+void ProjectStore::UndoSave(std::string_view t1, std::string_view t2, std::string_view t3,
+                            std::string_view t4) {
     guarded(prompt_, "UndoSave", [&] {
-        if (!createTempDir()) return;
-        for (int n = 0; n <= kJournalDepth; ++n) removeFile(snapshotPath(true, n));
+        if (!CreateTempDir()) return;
+        for (int n = 0; n <= kJournalDepth; ++n)
+            removeFile(snapshotPath(true, n));
         removeFile(snapshotPath(false, kJournalDepth));
-        for (int n = kJournalDepth - 1; n >= 1; --n) renameSnapshot(false, n, false, n + 1);
-        undoRedoSave(snapshotPath(false, 1), t1, t2, t3, t4);
+        for (int n = kJournalDepth - 1; n >= 1; --n)
+            renameSnapshot(false, n, false, n + 1);
+        UndoRedoSave(snapshotPath(false, 1), t1, t2, t3, t4);
         updateUndoRedoActions();
     });
 }
@@ -103,7 +117,7 @@ bool ProjectStore::restoreSnapshot(const std::string& path, ViewSnapshot& view) 
     return true;
 }
 
-bool ProjectStore::undo() {
+bool ProjectStore::Undo() {
     return guarded(prompt_, "Undo", false, [&] {
         if (!canUndo()) {
             updateUndoRedoActions();
@@ -112,7 +126,7 @@ bool ProjectStore::undo() {
         const std::string undo01 = snapshotPath(false, 1);
         const std::string redo00 = snapshotPath(true, 0);
         const bool madeRedo00 = !fileExists(redo00);
-        if (madeRedo00) saveRedo00();
+        if (madeRedo00) SaveRedo00();
         const auto texts = readSnapshotTexts(undo01);
         ViewSnapshot view;
         if (!texts || !restoreSnapshot(undo01, view)) {
@@ -123,9 +137,11 @@ bool ProjectStore::undo() {
         view_.statusText((*texts)[0]);
 
         removeFile(snapshotPath(true, kJournalDepth));
-        for (int n = kJournalDepth - 1; n >= 0; --n) renameSnapshot(true, n, true, n + 1);
+        for (int n = kJournalDepth - 1; n >= 0; --n)
+            renameSnapshot(true, n, true, n + 1);
         renameSnapshot(false, 1, true, 0);
-        for (int n = 2; n <= kJournalDepth; ++n) renameSnapshot(false, n, false, n - 1);
+        for (int n = 2; n <= kJournalDepth; ++n)
+            renameSnapshot(false, n, false, n - 1);
 
         updateUndoRedoActions();
         view_.tablesReloaded();
@@ -135,7 +151,7 @@ bool ProjectStore::undo() {
     });
 }
 
-bool ProjectStore::redo() {
+bool ProjectStore::Redo() {
     return guarded(prompt_, "Redo", false, [&] {
         if (!canRedo()) {
             updateUndoRedoActions();
@@ -148,10 +164,12 @@ bool ProjectStore::redo() {
         if (!restoreSnapshot(snapshotPath(true, 1), view)) return false;
 
         removeFile(snapshotPath(false, kJournalDepth));
-        for (int n = kJournalDepth - 1; n >= 1; --n) renameSnapshot(false, n, false, n + 1);
+        for (int n = kJournalDepth - 1; n >= 1; --n)
+            renameSnapshot(false, n, false, n + 1);
         renameSnapshot(true, 0, false, 1);
         renameSnapshot(true, 1, true, 0);
-        for (int n = 2; n <= kJournalDepth; ++n) renameSnapshot(true, n, true, n - 1);
+        for (int n = 2; n <= kJournalDepth; ++n)
+            renameSnapshot(true, n, true, n - 1);
 
         view_.statusText(status);
         updateUndoRedoActions();
@@ -162,17 +180,19 @@ bool ProjectStore::redo() {
     });
 }
 
-void ProjectStore::deleteUndoRedo() {
+void ProjectStore::DeleteUndoRedo() {
     guarded(prompt_, "DeleteUndoRedo", [&] {
-        if (!workingFolder_.empty()) {
-            for (int n = kJournalDepth; n >= 1; --n) removeFile(snapshotPath(false, n));
-            for (int n = kJournalDepth; n >= 0; --n) removeFile(snapshotPath(true, n));
+        if (!state_.WorkingFolder.empty()) {
+            for (int n = kJournalDepth; n >= 1; --n)
+                removeFile(snapshotPath(false, n));
+            for (int n = kJournalDepth; n >= 0; --n)
+                removeFile(snapshotPath(true, n));
         }
         view_.undoRedoAvailable(false, false);
     });
 }
 
-void ProjectStore::set1UndoRedoAsChanged(const std::string& path) {
+void ProjectStore::Set1UndoRedoAsChanged(const std::string& path) {
     guarded(prompt_, "Set1UndoRedoAsChanged", [&] {
         File f = File::open(path, File::Mode::ReadWrite);
         const auto size = f.size();
@@ -182,19 +202,19 @@ void ProjectStore::set1UndoRedoAsChanged(const std::string& path) {
     });
 }
 
-void ProjectStore::setAllUndoRedoAsChanged() {
+void ProjectStore::SetAllUndoRedoAsChanged() {
     guarded(prompt_, "SetAllUndoRedoAsChanged", [&] {
-        if (workingFolder_.empty()) return;
+        if (state_.WorkingFolder.empty()) return;
         for (int n = 1; n <= kJournalDepth; ++n) {
             for (const bool redo : {false, true})
-                if (fileExists(snapshotPath(redo, n))) set1UndoRedoAsChanged(snapshotPath(redo, n));
+                if (fileExists(snapshotPath(redo, n))) Set1UndoRedoAsChanged(snapshotPath(redo, n));
         }
     });
 }
 
-void ProjectStore::setRedo00AsUnchanged() {
+void ProjectStore::SetRedo00AsUnchanged() {
     guarded(prompt_, "SetRedo00AsUnchanged", [&] {
-        if (workingFolder_.empty()) return;
+        if (state_.WorkingFolder.empty()) return;
         File f = File::open(snapshotPath(true, 0), File::Mode::ReadWrite);
         const auto size = f.size();
         if (!f.isOpen() || !size || *size < kProjectHeaderSize) return;
@@ -203,13 +223,14 @@ void ProjectStore::setRedo00AsUnchanged() {
     });
 }
 
-std::string ProjectStore::undoHint() const {
-    const auto texts = workingFolder_.empty() ? std::nullopt : readSnapshotTexts(snapshotPath(false, 1));
+std::string ProjectStore::GetUndoHint() const {
+    const auto texts =
+        state_.WorkingFolder.empty() ? std::nullopt : readSnapshotTexts(snapshotPath(false, 1));
     return texts ? (*texts)[2] : std::string(messageText(msg::UndoLastAction));
 }
 
-std::string ProjectStore::redoHint() const {
-    const auto texts = workingFolder_.empty() ? std::nullopt : readSnapshotTexts(snapshotPath(true, 0));
+std::string ProjectStore::GetRedoHint() const {
+    const auto texts = state_.WorkingFolder.empty() ? std::nullopt : readSnapshotTexts(snapshotPath(true, 0));
     return texts ? (*texts)[3] : std::string(messageText(msg::Redo));
 }
 

@@ -43,7 +43,9 @@ bool isFolderInUse(const std::string& folder) {
     return inUse;
 }
 
-std::string workingFolderName(const std::string& base, int n) { return base + "Vardo_" + std::to_string(n); }
+std::string workingFolderName(const std::string& base, int n) {
+    return base + "Vardo_" + std::to_string(n);
+}
 
 } // namespace
 
@@ -52,12 +54,12 @@ StoreConfig defaultStoreConfig(const std::string& programFolder) {
     return StoreConfig{withSlash((tmp && *tmp) ? tmp : "/tmp"), "/var/tmp/", withSlash(programFolder)};
 }
 
-void ProjectStore::deleteDirAndFiles(const std::string& folder, double days) {
-    struct stat folderStat{};
+void ProjectStore::DeleteDirAndFiles(const std::string& folder, double days) {
+    struct stat folderStat {};
     if (::stat(folder.c_str(), &folderStat) != 0) return;
     for (const auto& name : folderEntries(folder)) {
         const std::string path = folder + "/" + name;
-        struct stat st{};
+        struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) continue;
         if (days > 0 && ageInDays(st) <= days) return; // a recent file: keep the rest and the folder
         ::unlink(path.c_str());
@@ -67,48 +69,49 @@ void ProjectStore::deleteDirAndFiles(const std::string& folder, double days) {
     ::rmdir(folder.c_str());
 }
 
-bool ProjectStore::createTempDir() {
-    return guarded(prompt_, "CreateTempDir", !workingFolder_.empty(), [&] {
-        if (!workingFolder_.empty()) {
-            if (!folderExists(workingFolder_)) ::mkdir(workingFolder_.c_str(), 0700);
-            return folderExists(workingFolder_);
+bool ProjectStore::CreateTempDir() {
+    return guarded(prompt_, "CreateTempDir", !state_.WorkingFolder.empty(), [&] {
+        if (!state_.WorkingFolder.empty()) {
+            if (!folderExists(state_.WorkingFolder)) ::mkdir(state_.WorkingFolder.c_str(), 0700);
+            return folderExists(state_.WorkingFolder);
         }
         std::string base = config_.tempBase;
         if (base.empty() || !folderExists(base) || withSlash(base) == withSlash(config_.programFolder)) {
             base = config_.fallbackTemp;
-            checkAndCreateFolder(base, prompt_);
+            CheckAndCreateFolder(base, prompt_);
         }
         base = withSlash(base);
 
         for (int n = 0; n <= 999; ++n) {
             const std::string folder = workingFolderName(base, n);
             if (!folderExists(folder)) break;
-            if (!isFolderInUse(folder)) deleteDirAndFiles(folder, 7);
+            if (!isFolderInUse(folder)) DeleteDirAndFiles(folder, 7);
         }
         for (int n = 0; n <= 999; ++n) {
             const std::string folder = workingFolderName(base, n);
             for (;;) {
                 if (::mkdir(folder.c_str(), 0700) == 0) {
-                    workingFolder_ = folder;
+                    state_.WorkingFolder = folder;
                     folderLock_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
                     if (folderLock_ >= 0) ::flock(folderLock_, LOCK_EX | LOCK_NB);
                     return true;
                 }
                 if (errno == EEXIST) break;
                 const std::string text = std::string(messageText(msg::CantCreateFolder)) + quoted(folder);
-                if (prompt_.ask(text, Buttons::RetryCancel, Answer::Cancel, Icon::Question) != Answer::Retry) {
-                    workingFolder_.clear();
+                if (prompt_.ask(text, Buttons::RetryCancel, Answer::Cancel, Icon::Question) !=
+                    Answer::Retry) {
+                    state_.WorkingFolder.clear();
                     return false;
                 }
             }
         }
         // Every name is taken: share the last one.
-        workingFolder_ = workingFolderName(base, 999);
+        state_.WorkingFolder = workingFolderName(base, 999);
         return true;
     });
 }
 
-std::string ProjectStore::getNewProjName(const std::string& lastProjectDir) {
+std::string ProjectStore::GetNewProjName(const std::string& lastProjectDir) {
     const std::string dir = withSlash(lastProjectDir);
     std::string name;
     for (int n = 0; n <= 9999; ++n) {
@@ -118,20 +121,20 @@ std::string ProjectStore::getNewProjName(const std::string& lastProjectDir) {
     return name;
 }
 
-void ProjectStore::deleteTempFiles() {
+void ProjectStore::DeleteTempFiles() {
     guarded(prompt_, "DeleteTempFiles", [&] {
-        if (workingFolder_.empty() || !folderExists(workingFolder_)) return;
-        for (const auto& name : folderEntries(workingFolder_)) {
-            const std::string path = workingFolder_ + "/" + name;
+        if (state_.WorkingFolder.empty() || !folderExists(state_.WorkingFolder)) return;
+        for (const auto& name : folderEntries(state_.WorkingFolder)) {
+            const std::string path = state_.WorkingFolder + "/" + name;
             if (fileExists(path)) ::unlink(path.c_str());
         }
     });
 }
 
-void ProjectStore::removeTempDir() {
-    if (workingFolder_.empty()) return;
-    deleteTempFiles();
-    ::rmdir(workingFolder_.c_str());
+void ProjectStore::RemoveTempDir() {
+    if (state_.WorkingFolder.empty()) return;
+    DeleteTempFiles();
+    ::rmdir(state_.WorkingFolder.c_str());
     if (folderLock_ >= 0) ::close(folderLock_);
     folderLock_ = -1;
 }

@@ -83,7 +83,8 @@ std::string utf8ToCp1251(std::string_view utf8) {
 std::string cp1251ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (char c : bytes) appendUtf8(out, byteToCodePoint(static_cast<unsigned char>(c)));
+    for (char c : bytes)
+        appendUtf8(out, byteToCodePoint(static_cast<unsigned char>(c)));
     return out;
 }
 

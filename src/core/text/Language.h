@@ -12,7 +12,9 @@ enum class Language : int { Russian = 0, English = 1 };
 Language currentLanguage();
 void setCurrentLanguage(Language lang);
 
-inline int languageIndex(Language lang) { return static_cast<int>(lang); }
+inline int languageIndex(Language lang) {
+    return static_cast<int>(lang);
+}
 
 // A [Russian, English] pair table: element 2i is Russian, 2i + 1 English.
 template <std::size_t N> struct PairTable {
