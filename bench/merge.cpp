@@ -40,7 +40,7 @@ void mergeIndexed(benchmark::State& state, bool includeIndexBuild) {
             b.store->CheckNewResult(r);
     }
     state.counters["added"] = b.store->counters().AddedH;
-    state.counters["per_record_us"] = benchmark::Counter(
+    state.counters["per_record"] = benchmark::Counter(
         kReadSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
 }
