@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace vardo {
+
+inline constexpr std::size_t kScreenImageBytes = 153600;
+
+enum class DeviceCommand { PresenceCheck, RdVersion, SetTime, DataRd, ScreenshotRd, EEPROMRd };
+
+// How a command ended; carried with its completion so that no wait depends on success alone.
+enum class CommandOutcome : int {
+    Done,
+    NotConnected,     // nothing was sent
+    NotFound,         // the instrument is not on the bus
+    NothingNew,       // an archive read found no new records
+    IntegrityFailure, // a check value, a size or a length from the instrument was wrong
+    TransferFailed,
+    FileError, // the EEPROM dump could not be stored
+    Stopped,   // the program is closing
+};
+
+// State shared by the device worker and the window.
+struct DeviceLink {
+    std::atomic<bool> connected{false}; // written by the window thread only (in hand-overs)
+    std::atomic<int> variant{0};        // protocol variant, set by each version read
+
+    // The screen image: written between "ScreenRdEvent" and "ScrReadedEvent", read after.
+    std::array<std::uint8_t, kScreenImageBytes> image{};
+    std::atomic<std::uint32_t> imageLength{0};
+
+    std::atomic<CommandOutcome> dataOutcome{CommandOutcome::Done};
+    std::atomic<CommandOutcome> screenOutcome{CommandOutcome::Done};
+    std::atomic<CommandOutcome> eepromOutcome{CommandOutcome::Done};
+
+    std::string versionText() const {
+        std::lock_guard lock(mutex);
+        return version;
+    }
+    void setVersionText(std::string text) {
+        std::lock_guard lock(mutex);
+        version = std::move(text);
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::string version;
+};
+
+} // namespace vardo
