@@ -2,6 +2,7 @@
 
 #include "device/Crc32Words.h"
 #include "device/DeviceTexts.h"
+#include "device/RecordReply.h"
 
 #include <bit>
 #include <cstring>
@@ -20,23 +21,6 @@ std::uint32_t le32(const std::uint8_t* p) {
 }
 
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-// Widens a 24-byte record reply of variants 1 and 2 into the 32-byte record.
-ResultRecord widenRecord(const std::uint8_t* reply) {
-    std::uint8_t out[32] = {};
-    std::memcpy(out + 4, reply, 6);               // second, minute, hour, day, month, year
-    out[0] = reply[6];                            // number, low byte first, zero high bytes
-    out[1] = reply[7];
-    std::memcpy(out + 10, reply + 8, 6);          // kind, instrument byte, bar type, instrument byte, diameter
-    std::memcpy(out + 16, reply + 16, 6);         // thickness, instrument byte, point number
-    const std::uint8_t fill[] = {0xFF, 0x00, 0xFF, 0xFF, 0x00, 0x00};
-    std::memcpy(out + 22, fill, sizeof fill);
-    out[28] = reply[22];
-    out[29] = reply[23];
-    ResultRecord r = ResultRecord::fromBytes(out);
-    sealRecord(r);
-    return r;
-}
 
 } // namespace
 
@@ -220,7 +204,7 @@ unsigned USBThread::recordStep12() {
             stepOutcome_ = CommandOutcome::IntegrityFailure;
             return 0;
         }
-        const ResultRecord record = widenRecord(recordReply_.data());
+        const ResultRecord record = widenRecordReply(recordReply_.data());
         if (!handover([&] { client_.mergeRecord(record); })) return 0;
         progress_ = static_cast<int>(i * 95 / n + 5);
         ProgressSet();

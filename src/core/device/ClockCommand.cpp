@@ -21,7 +21,7 @@ unsigned USBThread::SetTime() {
     if (link_.variant == 0) {
         setStatus(messageText(62));
         ShowHistory();
-        return done(0, CommandOutcome::Done);
+        return done(0, CommandOutcome::Unsupported);
     }
     if (usb_.FindDevice() != 0) {
         DeviceNotFound();

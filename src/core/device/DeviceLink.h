@@ -20,7 +20,8 @@ enum class CommandOutcome : int {
     NothingNew,       // an archive read found no new records
     IntegrityFailure, // a check value, a size or a length from the instrument was wrong
     TransferFailed,
-    FileError, // the EEPROM dump could not be stored
+    Unsupported,      // the instrument does not have the command (the clock of a variant-0 instrument)
+    FileError,        // the EEPROM dump could not be stored
     Stopped,   // the program is closing
 };
 

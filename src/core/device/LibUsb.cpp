@@ -20,7 +20,7 @@ struct LibUsb::Api {
     usb_dev_handle* (*usb_open)(struct usb_device*);
     int (*usb_set_configuration)(usb_dev_handle*, int);
     int (*usb_claim_interface)(usb_dev_handle*, int);
-    int (*usb_bulk_write)(usb_dev_handle*, int, char*, int, int);
+    int (*usb_bulk_write)(usb_dev_handle*, int, const char*, int, int);
     int (*usb_bulk_read)(usb_dev_handle*, int, char*, int, int);
     int (*usb_close)(usb_dev_handle*);
 };
@@ -162,7 +162,7 @@ int LibUsb::WriteData(const void* data, std::uint32_t count) {
         log(transferLine("LibUsb WriteData(), ", data, count, -ENODEV));
         return -ENODEV;
     }
-    const int r = api_->usb_bulk_write(handle_, kOutEndpoint, static_cast<char*>(const_cast<void*>(data)),
+    const int r = api_->usb_bulk_write(handle_, kOutEndpoint, static_cast<const char*>(data),
                                        static_cast<int>(count), kTransferTimeoutMs);
     log(transferLine("LibUsb WriteData(), ", data, count, r));
     return r;

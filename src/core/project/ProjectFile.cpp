@@ -58,7 +58,7 @@ ProjectStore::StageResult ProjectStore::stageFrom(File& src, Staged& staged) {
             if (!src.readExact(at, n * kRecordSize) || !out.writeAll(at, n * kRecordSize))
                 return StageResult::CopyFailed;
             for (std::size_t i = 0; i < n; ++i)
-                staged.validCount[k] += isValidRecord(at[i]);
+                staged.validCount[k] += hasValidCheckWord(at[i]);
             left -= n;
         }
     }
@@ -164,7 +164,7 @@ bool ProjectStore::OpenProject(const std::string& path) {
         state_.Counters.ReadH = staged.validCount[0];
         state_.Counters.ReadD = staged.validCount[1];
         for (const auto& run : scanRuns_)
-            state_.Counters.ScanPointsRead += isValidRecord(mirrors_[2][run.Offset / kRecordSize]);
+            state_.Counters.ScanPointsRead += hasValidCheckWord(mirrors_[2][run.Offset / kRecordSize]);
         state_.Counters.ScanRunsRead = scanRunCount();
         state_.Counters.AddedH = state_.Counters.ReadH;
         state_.Counters.AddedD = state_.Counters.ReadD;

@@ -68,6 +68,8 @@ inline std::uint16_t recordCheckWord(const ResultRecord& r) {
 // Sets CheckWord from the other 30 bytes.
 void sealRecord(ResultRecord& r);
 
+// The stored check word matches bytes 0..29 (what a table needs to show the record).
+inline bool hasValidCheckWord(const ResultRecord& r) { return r.CheckWord == recordCheckWord(r); }
 // Check word right and Number neither 0 nor 0xFFFFFFFF.
 bool isValidRecord(const ResultRecord& r);
 bool isKnownKind(const ResultRecord& r);

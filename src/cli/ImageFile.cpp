@@ -1,0 +1,32 @@
+#include "ImageFile.h"
+
+#include <QImage>
+#include <QString>
+
+namespace vardo::cli {
+
+namespace {
+const char* formatOf(const std::string& path) {
+    const auto dot = path.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : path.substr(dot);
+    if (ext == ".png") return "PNG";
+    if (ext == ".bmp") return "BMP";
+    if (ext == ".jpg") return "JPEG";
+    return nullptr;
+}
+} // namespace
+
+bool isPictureExtension(const std::string& path) { return formatOf(path) != nullptr; }
+
+bool writePicture(const Picture& picture, const std::string& path) {
+    const char* format = formatOf(path);
+    if (!format) return false;
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < picture.width; ++x) line[x] = picture.at(x, y);
+    }
+    return image.save(QString::fromStdString(path), format, 95);
+}
+
+} // namespace vardo::cli

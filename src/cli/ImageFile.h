@@ -1,0 +1,14 @@
+#pragma once
+
+#include "screen/ScreenImage.h"
+
+#include <string>
+
+namespace vardo::cli {
+
+// Writes the picture as PNG, BMP or JPEG by the file's extension. False for another extension or a
+// failed write.
+bool writePicture(const Picture& picture, const std::string& path);
+bool isPictureExtension(const std::string& path);
+
+} // namespace vardo::cli
