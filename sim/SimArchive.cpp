@@ -56,7 +56,8 @@ void advance(Random& rnd, std::uint8_t* when, int minMinutes, int maxMinutes) {
         }
     }
     const int v[6] = {second, minute, hour, day, month, year};
-    for (int i = 0; i < 6; ++i) when[i] = static_cast<std::uint8_t>(v[i]);
+    for (int i = 0; i < 6; ++i)
+        when[i] = static_cast<std::uint8_t>(v[i]);
 }
 
 } // namespace
@@ -64,7 +65,8 @@ void advance(Random& rnd, std::uint8_t* when, int minMinutes, int maxMinutes) {
 std::vector<RecordReply> makeArchive(const SimConfig& config) {
     Random rnd{config.seed * 2654435761u + 12345u};
     std::vector<RecordReply> out;
-    std::uint8_t when[6] = {0, 0, 8, static_cast<std::uint8_t>(rnd.in(1, 28)), static_cast<std::uint8_t>(rnd.in(1, 12)), 25};
+    std::uint8_t when[6] = {
+        0, 0, 8, static_cast<std::uint8_t>(rnd.in(1, 28)), static_cast<std::uint8_t>(rnd.in(1, 12)), 25};
     for (int i = 1; i <= config.h; ++i) {
         advance(rnd, when, 1, 20);
         out.push_back(makeReply(rnd, 0, i, 0, when));

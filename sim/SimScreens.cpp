@@ -13,13 +13,15 @@ struct Canvas {
     int w, h;
     std::vector<std::uint32_t> rgb; // 0xRRGGBB
 
-    Canvas(int width, int height, std::uint32_t fill) : w(width), h(height), rgb(static_cast<std::size_t>(width) * height, fill) {}
+    Canvas(int width, int height, std::uint32_t fill)
+        : w(width), h(height), rgb(static_cast<std::size_t>(width) * height, fill) {}
     void dot(int x, int y, std::uint32_t c) {
         if (x >= 0 && y >= 0 && x < w && y < h) rgb[static_cast<std::size_t>(y) * w + x] = c;
     }
     void rect(int x, int y, int rw, int rh, std::uint32_t c) {
         for (int j = 0; j < rh; ++j)
-            for (int i = 0; i < rw; ++i) dot(x + i, y + j, c);
+            for (int i = 0; i < rw; ++i)
+                dot(x + i, y + j, c);
     }
     void text(int x, int y, const std::string& s, int scale, std::uint32_t c) {
         for (char ch : s) {
@@ -57,14 +59,16 @@ std::vector<std::uint8_t> monochromeScreen(std::uint32_t seed) {
     std::vector<std::uint8_t> raw(1024, 0);
     for (int i = 0; i < 1024; ++i)
         for (int k = 0; k < 8; ++k)
-            if (c.rgb[static_cast<std::size_t>(8 * (i / 128) + k) * 128 + i % 128]) raw[static_cast<std::size_t>(i)] |= static_cast<std::uint8_t>(1 << k);
+            if (c.rgb[static_cast<std::size_t>(8 * (i / 128) + k) * 128 + i % 128])
+                raw[static_cast<std::size_t>(i)] |= static_cast<std::uint8_t>(1 << k);
     return raw;
 }
 
 std::vector<std::uint8_t> colourScreen(std::uint32_t seed, int variant) {
     const bool side = variant == 2;
     Canvas c(side ? 320 : 240, side ? 240 : 320, 0x10283C);
-    for (int y = 0; y < c.h; ++y) c.rect(0, y, c.w, 1, 0x10283C + static_cast<std::uint32_t>(y / 16) * 0x000204);
+    for (int y = 0; y < c.h; ++y)
+        c.rect(0, y, c.w, 1, 0x10283C + static_cast<std::uint32_t>(y / 16) * 0x000204);
     c.rect(0, 0, c.w, 28, 0x2050A0);
     c.text(8, 7, "VARDO", 2, 0xFFFFFF);
     c.text(c.w - 50, 7, "H", 2, 0xF0C040);

@@ -30,18 +30,18 @@ struct Instrument {
     std::vector<std::uint8_t> written;
     int transfers = 0;
     bool present = true;
-    bool unplugged = false;   // by the unplug fault
-    bool busChanged = true;   // reported once by usb_find_devices
+    bool unplugged = false; // by the unplug fault
+    bool busChanged = true; // reported once by usb_find_devices
     bool awaitingClock = false;
-    struct usb_bus bus{};
-    struct usb_device device{};
-    struct usb_device other{};
+    struct usb_bus bus {};
+    struct usb_device device {};
+    struct usb_device other {};
     int handle = 0;
 
     void configure(const std::string& text) {
         config = parseSimConfig(text);
         archive = makeArchive(config);
-        const std::size_t limit = config.variant == 0 ? 1500 : 3840;
+        const std::size_t limit = config.variant == 0 ? 65535 : 3840; // what the reply formats can carry
         if (archive.size() > limit) archive.resize(limit);
         pending.clear();
         written.clear();
@@ -92,7 +92,8 @@ struct Instrument {
             return;
         }
         pending.clear();
-        if (n < 2 || bytes[1] != static_cast<std::uint8_t>(0xFF - bytes[0])) return; // not a command: no answer
+        if (n < 2 || bytes[1] != static_cast<std::uint8_t>(0xFF - bytes[0]))
+            return; // not a command: no answer
         const int index = n >= 4 ? bytes[2] | (bytes[3] << 8) : 0;
         const bool v0 = config.variant == 0;
         switch (bytes[0]) {
@@ -106,7 +107,8 @@ struct Instrument {
         case 0x02: {
             if (!v0) break;
             const auto count = static_cast<std::uint16_t>(archive.size());
-            const std::uint8_t reply[4] = {1, 32, static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8)};
+            const std::uint8_t reply[4] = {1, 32, static_cast<std::uint8_t>(count),
+                                           static_cast<std::uint8_t>(count >> 8)};
             put32(config.oversize == "param" ? 600 : 4);
             put(reply, 4);
             break;
@@ -114,7 +116,8 @@ struct Instrument {
         case 0x03: {
             if (!v0) break;
             const auto count = static_cast<std::uint16_t>(archive.size());
-            const std::uint8_t header[8] = {static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8), 0, 0, 32, 0, 0, 0};
+            const std::uint8_t header[8] = {
+                static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8), 0, 0, 32, 0, 0, 0};
             put(header, 8);
             for (std::size_t i = 0; i < archive.size(); ++i) {
                 auto record = widen(archive[i]);
@@ -126,14 +129,18 @@ struct Instrument {
         case 0x0A: {
             if (v0) break;
             std::vector<std::uint8_t> block(kParameterBlock, 0);
-            for (std::size_t i = 0; i < archive.size(); ++i) block[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
-            for (std::size_t i = 480; i < kParameterBlock - 4; ++i) block[i] = static_cast<std::uint8_t>(i * 31 + config.seed);
-            const std::uint32_t crc = Crc32Words(block.data(), kParameterBlock - 4) ^ (spoiled("map", 0) ? 1u : 0u);
+            for (std::size_t i = 0; i < archive.size(); ++i)
+                block[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+            for (std::size_t i = 480; i < kParameterBlock - 4; ++i)
+                block[i] = static_cast<std::uint8_t>(i * 31 + config.seed);
+            const std::uint32_t crc =
+                Crc32Words(block.data(), kParameterBlock - 4) ^ (spoiled("map", 0) ? 1u : 0u);
             std::memcpy(block.data() + kParameterBlock - 4, &crc, 4);
             const std::size_t chunk = config.chunk > 0 ? static_cast<std::size_t>(config.chunk) : 4096;
             for (std::size_t at = 0; at < kParameterBlock; at += chunk) {
                 const std::size_t len = std::min(chunk, kParameterBlock - at);
-                put32(config.oversize == "chunk" ? static_cast<std::uint32_t>(kParameterBlock + 100) : static_cast<std::uint32_t>(len));
+                put32(config.oversize == "chunk" ? static_cast<std::uint32_t>(kParameterBlock + 100)
+                                                 : static_cast<std::uint32_t>(len));
                 put(block.data() + at, len);
             }
             break;
@@ -145,11 +152,14 @@ struct Instrument {
             break;
         }
         case 0x04: {
-            const std::uint8_t header[4] = {static_cast<std::uint8_t>(config.eepromSize), static_cast<std::uint8_t>(config.eepromSize >> 8),
-                                            static_cast<std::uint8_t>(config.eepromCount), static_cast<std::uint8_t>(config.eepromCount >> 8)};
+            const std::uint8_t header[4] = {static_cast<std::uint8_t>(config.eepromSize),
+                                            static_cast<std::uint8_t>(config.eepromSize >> 8),
+                                            static_cast<std::uint8_t>(config.eepromCount),
+                                            static_cast<std::uint8_t>(config.eepromCount >> 8)};
             put(header, 4);
             for (int k = 0; k < config.eepromCount; ++k)
-                for (int i = 0; i < config.eepromSize; ++i) pending.push_back(static_cast<std::uint8_t>(k * 7 + i));
+                for (int i = 0; i < config.eepromSize; ++i)
+                    pending.push_back(static_cast<std::uint8_t>(k * 7 + i));
             break;
         }
         case 0x05: {
@@ -165,13 +175,15 @@ struct Instrument {
             const std::size_t bytesPer = config.variant == 1 ? 480 : 640;
             const auto image = colourScreen(config.seed, config.variant);
             if (static_cast<std::size_t>(index) * bytesPer >= image.size()) break;
-            putChecked(image.data() + static_cast<std::size_t>(index) * bytesPer, bytesPer, spoiled("segment", index));
+            putChecked(image.data() + static_cast<std::size_t>(index) * bytesPer, bytesPer,
+                       spoiled("segment", index));
             break;
         }
         case 0x0D:
             if (!v0) awaitingClock = true;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -240,9 +252,13 @@ int vardo_sim_transfers() {
 
 // --- the libusb 0.1 API
 
-void usb_init(void) { instrument(); }
+void usb_init(void) {
+    instrument();
+}
 
-int usb_find_busses(void) { return 0; }
+int usb_find_busses(void) {
+    return 0;
+}
 
 int usb_find_devices(void) {
     auto& s = instrument();
@@ -252,7 +268,9 @@ int usb_find_devices(void) {
     return changes;
 }
 
-struct usb_bus* usb_get_busses(void) { return &instrument().bus; }
+struct usb_bus* usb_get_busses(void) {
+    return &instrument().bus;
+}
 
 usb_dev_handle* usb_open(struct usb_device* dev) {
     auto& s = instrument();
@@ -261,9 +279,15 @@ usb_dev_handle* usb_open(struct usb_device* dev) {
     return reinterpret_cast<usb_dev_handle*>(&s.handle);
 }
 
-int usb_set_configuration(usb_dev_handle*, int configuration) { return configuration == 1 ? 0 : -EINVAL; }
-int usb_claim_interface(usb_dev_handle*, int interface) { return interface == 0 ? 0 : -EINVAL; }
-int usb_close(usb_dev_handle*) { return 0; }
+int usb_set_configuration(usb_dev_handle*, int configuration) {
+    return configuration == 1 ? 0 : -EINVAL;
+}
+int usb_claim_interface(usb_dev_handle*, int interface) {
+    return interface == 0 ? 0 : -EINVAL;
+}
+int usb_close(usb_dev_handle*) {
+    return 0;
+}
 
 int usb_bulk_write(usb_dev_handle*, int ep, const char* bytes, int size, int) {
     auto& s = instrument();

@@ -16,7 +16,9 @@ const char* formatOf(const std::string& path) {
 }
 } // namespace
 
-bool isPictureExtension(const std::string& path) { return formatOf(path) != nullptr; }
+bool isPictureExtension(const std::string& path) {
+    return formatOf(path) != nullptr;
+}
 
 bool writePicture(const Picture& picture, const std::string& path) {
     const char* format = formatOf(path);
@@ -24,7 +26,8 @@ bool writePicture(const Picture& picture, const std::string& path) {
     QImage image(picture.width, picture.height, QImage::Format_RGB32);
     for (int y = 0; y < picture.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < picture.width; ++x) line[x] = picture.at(x, y);
+        for (int x = 0; x < picture.width; ++x)
+            line[x] = picture.at(x, y);
     }
     return image.save(QString::fromStdString(path), format, 95);
 }

@@ -1,7 +1,7 @@
 // vardo-cli: the program's core without windows.
-#include "CliDevice.h"
 #include "ImageFile.h"
 #include "Json.h"
+#include "device/DeviceSession.h"
 
 #include "app/Prompt.h"
 #include "device/ReadSummary.h"
@@ -43,7 +43,9 @@ Exit status: 0 success, 1 usage, 2 instrument not found, 3 transfer or protocol 
 struct ConsolePrompt : Prompt {
     Answer ask(std::string_view text, Buttons buttons, Answer, Icon) override {
         std::cerr << text << "\n";
-        return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::RetryCancel ? Answer::Cancel : Answer::No;
+        return buttons == Buttons::Ok            ? Answer::Ok
+               : buttons == Buttons::RetryCancel ? Answer::Cancel
+                                                 : Answer::No;
     }
     void inform(std::string_view text) override { std::cerr << text << "\n"; }
 };
@@ -55,17 +57,27 @@ struct Args {
     std::string output;
 };
 
-bool ru() { return currentLanguage() == Language::Russian; }
+bool ru() {
+    return currentLanguage() == Language::Russian;
+}
 
-int failDevice(CommandOutcome outcome, const CliDevice& device) {
+int failDevice(CommandOutcome outcome, const DeviceSession& device) {
     std::string why = !device.lastError().empty() ? device.lastError() : device.lastStatus();
     switch (outcome) {
     case CommandOutcome::NotFound:
     case CommandOutcome::NotConnected:
-        std::cerr << (ru() ? "Прибор не найден" : "Instrument not found") << (why.empty() ? "" : ": " + why) << "\n";
+        std::cerr << (ru() ? "Прибор не найден" : "Instrument not found") << (why.empty() ? "" : ": " + why)
+                  << "\n";
         return NotFound;
-    case CommandOutcome::FileError: std::cerr << why << "\n"; return FileProblem;
-    default: std::cerr << (why.empty() ? (ru() ? "Ошибка связи с прибором" : "Communication with the instrument failed") : why) << "\n"; return Protocol;
+    case CommandOutcome::FileError:
+        std::cerr << why << "\n";
+        return FileProblem;
+    default:
+        std::cerr << (why.empty()
+                          ? (ru() ? "Ошибка связи с прибором" : "Communication with the instrument failed")
+                          : why)
+                  << "\n";
+        return Protocol;
     }
 }
 
@@ -75,7 +87,8 @@ bool libraryLoads() {
     void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         const char* why = ::dlerror();
-        std::cerr << (ru() ? "Не удалось загрузить " : "Cannot load ") << path << (why ? std::string(": ") + why : "") << "\n";
+        std::cerr << (ru() ? "Не удалось загрузить " : "Cannot load ") << path
+                  << (why ? std::string(": ") + why : "") << "\n";
         return false;
     }
     ::dlclose(lib);
@@ -99,13 +112,15 @@ int cmdRead(const Args& a) {
     const bool exists = fileExists(path);
     if (!(exists ? s.store.OpenProject(path) : s.store.CreateProject(path))) return FileProblem;
     if (!libraryLoads()) return NotFound;
-    CliDevice device;
+    DeviceSession device(defaultLibUsbPath());
     const CommandOutcome connected = device.connect();
     if (connected != CommandOutcome::Done) return failDevice(connected, device);
 
     s.store.clearCounters();
-    device.onRecord([&](const ResultRecord& r) { s.store.CheckNewResult(r); }, [&] { s.store.clearCounters(); });
-    const CommandOutcome outcome = device.run(DeviceEvent::DataRdEvent, DeviceCommand::DataRd, std::chrono::minutes(10));
+    device.onRecord([&](const ResultRecord& r) { s.store.CheckNewResult(r); },
+                    [&] { s.store.clearCounters(); });
+    const CommandOutcome outcome =
+        device.run(DeviceEvent::DataRdEvent, DeviceCommand::DataRd, std::chrono::minutes(10));
     s.store.ArchScanIndCreate();
     // What was merged before a failure is kept.
     if (!s.store.SaveProject(path)) return FileProblem;
@@ -119,13 +134,15 @@ int cmdRead(const Args& a) {
                     "\"D\":{\"read\":%u,\"added\":%u,\"matched\":%u},"
                     "\"Scan\":{\"runs_read\":%u,\"points_read\":%u,\"added_runs\":%u,\"matched_runs\":%u},"
                     "\"complete\":%s}\n",
-                    jsonString(version).c_str(), device.link().variant.load(), c.ReadH, c.AddedH, c.MatchedH, c.ReadD,
-                    c.AddedD, c.MatchedD, c.ScanRunsRead, c.ScanPointsRead, c.AddedScanRuns, c.MatchedScanRuns,
-                    complete ? "true" : "false");
+                    jsonString(version).c_str(), device.link().variant.load(), c.ReadH, c.AddedH, c.MatchedH,
+                    c.ReadD, c.AddedD, c.MatchedD, c.ScanRunsRead, c.ScanPointsRead, c.AddedScanRuns,
+                    c.MatchedScanRuns, complete ? "true" : "false");
     } else {
         std::printf("%s\n%s", version.c_str(), readSummaryText(c, currentLanguage()).c_str());
         std::printf("%s %u\n", ru() ? "Точек сканирования считано:" : "Scan points read:", c.ScanPointsRead);
-        if (c.AppendFailed) std::printf("%s %u\n", ru() ? "Не записано в архив:" : "Not written to the archive:", c.AppendFailed);
+        if (c.AppendFailed)
+            std::printf("%s %u\n",
+                        ru() ? "Не записано в архив:" : "Not written to the archive:", c.AppendFailed);
     }
     if (!complete) return failDevice(outcome, device);
     return c.AppendFailed ? FileProblem : Ok;
@@ -138,15 +155,17 @@ int cmdInfo(const Args& a) {
     const ProjectHeader& h = s.store.header();
     const auto comment = s.store.comments().read(kNoteSection, kNoteKey);
     if (!comment) {
-        std::cerr << (ru() ? "Не удалось прочитать комментарии проекта" : "Cannot read the project's comments") << "\n";
+        std::cerr << (ru() ? "Не удалось прочитать комментарии проекта"
+                           : "Cannot read the project's comments")
+                  << "\n";
         return FileProblem;
     }
     if (a.json) {
-        std::printf("{\"counts\":{\"H\":%u,\"D\":%u,\"Scan\":%u},\"scan_runs\":%u,\"comment\":%s}\n", h.CountH, h.CountD,
-                    h.CountScan, s.store.scanRunCount(), jsonString(*comment).c_str());
+        std::printf("{\"counts\":{\"H\":%u,\"D\":%u,\"Scan\":%u},\"scan_runs\":%u,\"comment\":%s}\n",
+                    h.CountH, h.CountD, h.CountScan, s.store.scanRunCount(), jsonString(*comment).c_str());
     } else {
-        std::printf("H: %u\nD: %u\nScan: %u (%u)\n%s\n", h.CountH, h.CountD, h.CountScan, s.store.scanRunCount(),
-                    comment->c_str());
+        std::printf("H: %u\nD: %u\nScan: %u (%u)\n%s\n", h.CountH, h.CountD, h.CountScan,
+                    s.store.scanRunCount(), comment->c_str());
     }
     return Ok;
 }
@@ -154,15 +173,20 @@ int cmdInfo(const Args& a) {
 int cmdExport(const Args& a) {
     if (a.positional.size() != 1) return Usage;
     ResultKind kind;
-    if (a.table == "h") kind = ResultKind::H;
-    else if (a.table == "d") kind = ResultKind::D;
-    else if (a.table == "scan") kind = ResultKind::Scan;
-    else return Usage;
+    if (a.table == "h")
+        kind = ResultKind::H;
+    else if (a.table == "d")
+        kind = ResultKind::D;
+    else if (a.table == "scan")
+        kind = ResultKind::Scan;
+    else
+        return Usage;
     Store s;
     if (!s.store.OpenProject(a.positional[0])) return FileProblem;
     std::setlocale(LC_NUMERIC, "");
     const char* point = std::localeconv()->decimal_point;
-    const std::string text = tableClipboardText(s.store, kind, point && *point ? *point : '.', currentLanguage());
+    const std::string text =
+        tableClipboardText(s.store, kind, point && *point ? *point : '.', currentLanguage());
     if (a.output.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return Ok;
@@ -174,19 +198,22 @@ int cmdExport(const Args& a) {
     return Ok;
 }
 
-int withDevice(const std::function<int(CliDevice&)>& body, std::string eepromPath = "EEPROM.bin") {
+int withDevice(const std::function<int(DeviceSession&)>& body, std::string eepromPath = "EEPROM.bin") {
     if (!libraryLoads()) return NotFound;
-    CliDevice device(std::move(eepromPath));
+    WorkerOptions options;
+    options.eepromPath = std::move(eepromPath);
+    DeviceSession device(defaultLibUsbPath(), options);
     const CommandOutcome connected = device.connect();
     if (connected != CommandOutcome::Done) return failDevice(connected, device);
     return body(device);
 }
 
 int cmdVersion(const Args& a) {
-    return withDevice([&](CliDevice& device) {
+    return withDevice([&](DeviceSession& device) {
         const std::string v = device.link().versionText();
         if (a.json)
-            std::printf("{\"version\":%s,\"variant\":%d}\n", jsonString(v).c_str(), device.link().variant.load());
+            std::printf("{\"version\":%s,\"variant\":%d}\n", jsonString(v).c_str(),
+                        device.link().variant.load());
         else
             std::printf("%s\n", v.c_str());
         return static_cast<int>(Ok);
@@ -194,8 +221,9 @@ int cmdVersion(const Args& a) {
 }
 
 int cmdSetClock(const Args&) {
-    return withDevice([&](CliDevice& device) {
-        const CommandOutcome o = device.run(DeviceEvent::SyncDateTime, DeviceCommand::SetTime, std::chrono::seconds(10));
+    return withDevice([&](DeviceSession& device) {
+        const CommandOutcome o =
+            device.run(DeviceEvent::SyncDateTime, DeviceCommand::SetTime, std::chrono::seconds(10));
         if (o != CommandOutcome::Done) return failDevice(o, device);
         std::printf("%s\n", device.lastStatus().c_str());
         return static_cast<int>(Ok);
@@ -204,16 +232,17 @@ int cmdSetClock(const Args&) {
 
 int cmdScreenshot(const Args& a) {
     if (a.positional.size() != 1 || !isPictureExtension(a.positional[0])) return Usage;
-    return withDevice([&](CliDevice& device) {
+    return withDevice([&](DeviceSession& device) {
         device.link().imageLength = 0;
-        const CommandOutcome o = device.run(DeviceEvent::ScreenRdEvent, DeviceCommand::ScreenshotRd, std::chrono::seconds(30));
+        const CommandOutcome o =
+            device.run(DeviceEvent::ScreenRdEvent, DeviceCommand::ScreenshotRd, std::chrono::seconds(30));
         if (o != CommandOutcome::Done) return failDevice(o, device);
         DeviceLink& link = device.link();
         const ScreenKind kind = screenKind(link.imageLength, link.variant);
         if (kind == ScreenKind::None) return failDevice(CommandOutcome::IntegrityFailure, device);
         const Picture picture = kind == ScreenKind::Monochrome
-                                    ? renderMonochrome(FillLCDMatrix(link.image.data()), false, kDefaultInkColorRef,
-                                                       kDefaultBackgroundColorRef)
+                                    ? renderMonochrome(FillLCDMatrix(link.image.data()), false,
+                                                       kDefaultInkColorRef, kDefaultBackgroundColorRef)
                                     : renderColour(link.image.data(), kind, false);
         if (!writePicture(picture, a.positional[0])) {
             std::cerr << (ru() ? "Не удалось записать " : "Cannot write ") << a.positional[0] << "\n";
@@ -226,8 +255,9 @@ int cmdScreenshot(const Args& a) {
 int cmdEeprom(const Args& a) {
     if (a.positional.size() != 1) return Usage;
     return withDevice(
-        [&](CliDevice& device) {
-            const CommandOutcome o = device.run(DeviceEvent::EEPROMRdEvent, DeviceCommand::EEPROMRd, std::chrono::minutes(5));
+        [&](DeviceSession& device) {
+            const CommandOutcome o =
+                device.run(DeviceEvent::EEPROMRdEvent, DeviceCommand::EEPROMRd, std::chrono::minutes(5));
             return o == CommandOutcome::Done ? static_cast<int>(Ok) : failDevice(o, device);
         },
         a.positional[0]);
@@ -243,8 +273,10 @@ int main(int argc, char** argv) {
     setCurrentLanguage(Language::English);
     std::size_t i = 0;
     if (i + 1 < words.size() && words[i] == "--lang") {
-        if (words[i + 1] == "ru") setCurrentLanguage(Language::Russian);
-        else if (words[i + 1] != "en") return std::fputs(kUsage, stderr), Usage;
+        if (words[i + 1] == "ru")
+            setCurrentLanguage(Language::Russian);
+        else if (words[i + 1] != "en")
+            return std::fputs(kUsage, stderr), Usage;
         i += 2;
     }
     if (i >= words.size()) return std::fputs(kUsage, stderr), Usage;
@@ -252,20 +284,32 @@ int main(int argc, char** argv) {
     Args a;
     for (; i < words.size(); ++i) {
         const std::string& w = words[i];
-        if (w == "--json") a.json = true;
-        else if (w == "--table" && i + 1 < words.size()) a.table = words[++i];
-        else if (w == "-o" && i + 1 < words.size()) a.output = words[++i];
-        else if (!w.empty() && w[0] == '-') return std::fputs(kUsage, stderr), Usage;
-        else a.positional.push_back(w);
+        if (w == "--json")
+            a.json = true;
+        else if (w == "--table" && i + 1 < words.size())
+            a.table = words[++i];
+        else if (w == "-o" && i + 1 < words.size())
+            a.output = words[++i];
+        else if (!w.empty() && w[0] == '-')
+            return std::fputs(kUsage, stderr), Usage;
+        else
+            a.positional.push_back(w);
     }
     int code = Usage;
-    if (command == "read") code = cmdRead(a);
-    else if (command == "info") code = cmdInfo(a);
-    else if (command == "export") code = cmdExport(a);
-    else if (command == "version" && a.positional.empty()) code = cmdVersion(a);
-    else if (command == "set-clock" && a.positional.empty()) code = cmdSetClock(a);
-    else if (command == "screenshot") code = cmdScreenshot(a);
-    else if (command == "eeprom") code = cmdEeprom(a);
+    if (command == "read")
+        code = cmdRead(a);
+    else if (command == "info")
+        code = cmdInfo(a);
+    else if (command == "export")
+        code = cmdExport(a);
+    else if (command == "version" && a.positional.empty())
+        code = cmdVersion(a);
+    else if (command == "set-clock" && a.positional.empty())
+        code = cmdSetClock(a);
+    else if (command == "screenshot")
+        code = cmdScreenshot(a);
+    else if (command == "eeprom")
+        code = cmdEeprom(a);
     if (code == Usage) std::fputs(kUsage, stderr);
     return code;
 }

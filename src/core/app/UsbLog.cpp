@@ -42,7 +42,9 @@ std::string logDate(std::int64_t localMs) {
 UsbLog::UsbLog(const Profile* settings, std::string path, Clock clock)
     : settings_(settings), path_(std::move(path)), clock_(std::move(clock)) {}
 
-std::int64_t UsbLog::nowMs() const { return clock_ ? clock_() : localNowMs(); }
+std::int64_t UsbLog::nowMs() const {
+    return clock_ ? clock_() : localNowMs();
+}
 
 bool UsbLog::isOn() const {
     std::lock_guard lock(mutex_);
@@ -77,10 +79,13 @@ void UsbLog::LogUSBWrite(std::string_view text) {
     lastDay_ = today;
     if (!on_) return;
 
-    while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == '\r' || text.front() == '\n'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
     std::string line = logTimeStamp(ms);
-    for (char c : text) line += (c == '\r' || c == '\n') ? ' ' : c;
+    for (char c : text)
+        line += (c == '\r' || c == '\n') ? ' ' : c;
     line += "\r\n";
 
     File f = File::open(path_, File::Mode::Append);

@@ -20,17 +20,16 @@ std::uint32_t le32(const std::uint8_t* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 } // namespace
 
 unsigned USBThread::DataRd() {
     stepOutcome_ = CommandOutcome::Done;
     auto complete = [&](unsigned code, CommandOutcome outcome) {
-        if (stopping_) outcome = CommandOutcome::Stopped;
-        link_.dataOutcome = outcome;
-        events_.set(DeviceEvent::DataReadedEvent);
-        finished(DeviceCommand::DataRd, outcome);
+        outcome_ = outcome;
         return code;
     };
     if (!link_.connected) return complete(0, CommandOutcome::NotConnected);
@@ -39,7 +38,7 @@ unsigned USBThread::DataRd() {
     const unsigned param = variant0 ? paramStep0(fetch) : paramStep12(fetch);
     // With nothing to fetch there is no record step: it would only talk to a closed or unusable link.
     if (param != 0 || !fetch)
-        return complete(param, param == 4 ? CommandOutcome::IntegrityFailure
+        return complete(param, param == 4   ? CommandOutcome::IntegrityFailure
                                : param != 0 ? CommandOutcome::TransferFailed
                                             : stepOutcome_);
     const unsigned records = variant0 ? recordStep0() : recordStep12();
@@ -51,7 +50,7 @@ unsigned USBThread::DataRd() {
 }
 
 unsigned USBThread::paramStep0(bool& fetch) {
-        if (!link_.connected) return stepOutcome_ = CommandOutcome::NotConnected, 0;
+    if (!link_.connected) return stepOutcome_ = CommandOutcome::NotConnected, 0;
     if (usb_.FindDevice() != 0) {
         DeviceNotFound();
         stepOutcome_ = CommandOutcome::NotFound;
@@ -135,7 +134,7 @@ unsigned USBThread::recordStep0() {
 }
 
 unsigned USBThread::paramStep12(bool& fetch) {
-        if (!link_.connected) return stepOutcome_ = CommandOutcome::NotConnected, 0;
+    if (!link_.connected) return stepOutcome_ = CommandOutcome::NotConnected, 0;
     if (usb_.FindDevice() != 0) {
         DeviceNotFound();
         stepOutcome_ = CommandOutcome::NotFound;
@@ -165,7 +164,8 @@ unsigned USBThread::paramStep12(bool& fetch) {
         return 4;
     }
     std::uint32_t count = 0;
-    for (std::size_t w = 0; w < kMapBytes / 4; ++w) count += static_cast<std::uint32_t>(std::popcount(le32(&parameterBlock_[4 * w])));
+    for (std::size_t w = 0; w < kMapBytes / 4; ++w)
+        count += static_cast<std::uint32_t>(std::popcount(le32(&parameterBlock_[4 * w])));
     recordCount_ = static_cast<std::uint16_t>(count);
     if (count == 0) {
         usb_.CloseDevice();
@@ -187,7 +187,8 @@ unsigned USBThread::recordStep12() {
     ProgressShow();
     const std::uint32_t n = recordCount_;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint8_t command[] = {0x0B, 0xF4, static_cast<std::uint8_t>(i & 0xFF), static_cast<std::uint8_t>(i >> 8)};
+        const std::uint8_t command[] = {0x0B, 0xF4, static_cast<std::uint8_t>(i & 0xFF),
+                                        static_cast<std::uint8_t>(i >> 8)};
         if (!send(command, 4)) return 2;
         std::uint32_t length = 0;
         if (!receiveLength(length)) return 2;

@@ -7,14 +7,14 @@ namespace vardo {
 
 std::array<std::uint8_t, 6> USBThread::clockPayload(const std::tm& local) {
     const int year = local.tm_year + 1900;
-    return {static_cast<std::uint8_t>(local.tm_sec), static_cast<std::uint8_t>(local.tm_min),
-            static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_mday),
+    return {static_cast<std::uint8_t>(local.tm_sec),     static_cast<std::uint8_t>(local.tm_min),
+            static_cast<std::uint8_t>(local.tm_hour),    static_cast<std::uint8_t>(local.tm_mday),
             static_cast<std::uint8_t>(local.tm_mon + 1), static_cast<std::uint8_t>((year + 48) % 256)};
 }
 
 unsigned USBThread::SetTime() {
     auto done = [&](unsigned code, CommandOutcome outcome) {
-        finished(DeviceCommand::SetTime, outcome);
+        outcome_ = outcome;
         return code;
     };
     if (!link_.connected) return done(0, CommandOutcome::NotConnected);

@@ -25,8 +25,9 @@ bool DeviceEvents::isSet(DeviceEvent e) const {
 
 void DeviceEvents::ResetDeviceEvents() {
     std::lock_guard lock(mutex_);
-    for (const auto e : {DeviceEvent::RdVersion, DeviceEvent::DataRdEvent, DeviceEvent::ScreenRdEvent,
-                         DeviceEvent::SyncDateTime, DeviceEvent::EEPROMRdEvent, DeviceEvent::CheckDeviceConnect})
+    for (const auto e :
+         {DeviceEvent::RdVersion, DeviceEvent::DataRdEvent, DeviceEvent::ScreenRdEvent,
+          DeviceEvent::SyncDateTime, DeviceEvent::EEPROMRdEvent, DeviceEvent::CheckDeviceConnect})
         signalled_ &= ~bit(e);
 }
 

@@ -20,9 +20,9 @@ enum class CommandOutcome : int {
     NothingNew,       // an archive read found no new records
     IntegrityFailure, // a check value, a size or a length from the instrument was wrong
     TransferFailed,
-    Unsupported,      // the instrument does not have the command (the clock of a variant-0 instrument)
-    FileError,        // the EEPROM dump could not be stored
-    Stopped,   // the program is closing
+    Unsupported, // the instrument does not have the command (the clock of a variant-0 instrument)
+    FileError,   // the EEPROM dump could not be stored
+    Stopped,     // the program is closing
 };
 
 // State shared by the device worker and the window.

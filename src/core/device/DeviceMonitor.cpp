@@ -7,7 +7,8 @@
 
 namespace vardo {
 
-DeviceMonitor::DeviceMonitor(std::function<void()> onChange, bool allowUdev, std::chrono::milliseconds pollInterval)
+DeviceMonitor::DeviceMonitor(std::function<void()> onChange, bool allowUdev,
+                             std::chrono::milliseconds pollInterval)
     : onChange_(std::move(onChange)), pollInterval_(pollInterval) {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (allowUdev && (udev_ = udev_new())) {

@@ -1,18 +1,15 @@
 #include "device/USBThread.h"
 
+#include "app/Prompt.h"
 #include "device/DeviceTexts.h"
 #include "io/File.h"
-#include "app/Prompt.h"
 #include "text/Messages.h"
 
 namespace vardo {
 
 unsigned USBThread::EEPROMRd() {
     auto complete = [&](unsigned code, CommandOutcome outcome) {
-        if (stopping_) outcome = CommandOutcome::Stopped;
-        link_.eepromOutcome = outcome;
-        events_.set(DeviceEvent::EEPROMReadedEvent);
-        finished(DeviceCommand::EEPROMRd, outcome);
+        outcome_ = outcome;
         return code;
     };
     setStatus(devtext::ReadingEeprom);

@@ -173,8 +173,8 @@ int LibUsb::ReadData(void* buffer, std::uint32_t count) {
         log(transferLine("LibUsb ReadData(), ", buffer, count, -ENODEV));
         return -ENODEV;
     }
-    const int r = api_->usb_bulk_read(handle_, kInEndpoint, static_cast<char*>(buffer), static_cast<int>(count),
-                                      kTransferTimeoutMs);
+    const int r = api_->usb_bulk_read(handle_, kInEndpoint, static_cast<char*>(buffer),
+                                      static_cast<int>(count), kTransferTimeoutMs);
     log(transferLine("LibUsb ReadData(), ", buffer, count, r));
     return r;
 }

@@ -31,7 +31,9 @@ public:
     LibUsb(const LibUsb&) = delete;
     LibUsb& operator=(const LibUsb&) = delete;
 
-    void setStatusError(std::function<void(const std::string&)> statusError) { statusError_ = std::move(statusError); }
+    void setStatusError(std::function<void(const std::string&)> statusError) {
+        statusError_ = std::move(statusError);
+    }
 
     int InitLibrary();     // 0 ready, 1 the library failed to load, 2 an entry point is missing
     int FindDevice();      // 0 found and open, 1 not on the bus

@@ -10,7 +10,8 @@ std::string readSummaryText(const ReadCounters& c, Language lang) {
     std::string out;
     for (int r = 0; r < 3; ++r) {
         out += t(3 + static_cast<std::size_t>(r)) + ": ";
-        for (int k = 0; k < 3; ++k) out += (k ? ", " : "") + t(static_cast<std::size_t>(k)) + " " + std::to_string(rows[r][k]);
+        for (int k = 0; k < 3; ++k)
+            out += (k ? ", " : "") + t(static_cast<std::size_t>(k)) + " " + std::to_string(rows[r][k]);
         out += "\n";
     }
     return out;

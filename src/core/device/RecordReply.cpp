@@ -6,8 +6,8 @@ namespace vardo {
 
 ResultRecord widenRecordReply(const std::uint8_t* reply) {
     std::uint8_t out[32] = {};
-    std::memcpy(out + 4, reply, 6);       // second, minute, hour, day, month, year
-    out[0] = reply[6];                    // number, widened with zero high bytes
+    std::memcpy(out + 4, reply, 6); // second, minute, hour, day, month, year
+    out[0] = reply[6];              // number, widened with zero high bytes
     out[1] = reply[7];
     std::memcpy(out + 10, reply + 8, 6);  // kind, instrument byte, bar type, instrument byte, diameter
     std::memcpy(out + 16, reply + 16, 6); // thickness, instrument byte, point number

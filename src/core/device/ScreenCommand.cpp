@@ -10,10 +10,7 @@ namespace vardo {
 
 unsigned USBThread::ScreenshotRd() {
     auto complete = [&](unsigned code, CommandOutcome outcome) {
-        if (stopping_) outcome = CommandOutcome::Stopped;
-        link_.screenOutcome = outcome;
-        events_.set(DeviceEvent::ScrReadedEvent);
-        finished(DeviceCommand::ScreenshotRd, outcome);
+        outcome_ = outcome;
         return code;
     };
     // The window waits for every outcome, so not-connected and not-found complete too.
@@ -59,7 +56,8 @@ unsigned USBThread::segmentRead() {
     const std::size_t dataBytes = upright ? 480 : 640;
     std::array<std::uint8_t, 644> reply{};
     for (std::size_t k = 0; k < segments; ++k) {
-        const std::uint8_t command[] = {0x0C, 0xF3, static_cast<std::uint8_t>(k & 0xFF), static_cast<std::uint8_t>(k >> 8)};
+        const std::uint8_t command[] = {0x0C, 0xF3, static_cast<std::uint8_t>(k & 0xFF),
+                                        static_cast<std::uint8_t>(k >> 8)};
         if (!send(command, 4)) return k == 0 ? 1 : 2;
         if (!receive(reply.data(), static_cast<std::uint32_t>(dataBytes + 4))) return 2;
         std::uint32_t check = 0;

@@ -5,15 +5,17 @@
 
 namespace vardo {
 
-USBThread::USBThread(LibUsb& usb, DeviceEvents& events, DeviceLink& link, Handover& handover, StatusSink& status,
-                     DeviceClient& client, WorkerOptions options)
+USBThread::USBThread(LibUsb& usb, DeviceEvents& events, DeviceLink& link, Handover& handover,
+                     StatusSink& status, DeviceClient& client, WorkerOptions options)
     : usb_(usb), events_(events), link_(link), handover_(handover), status_(status), client_(client),
       options_(std::move(options)) {
     usb_.setStatusError([this](const std::string& text) { this->handover([&] { status_.error(text); }); });
     thread_ = std::thread([this] { Execute(); });
 }
 
-USBThread::~USBThread() { stop(); }
+USBThread::~USBThread() {
+    stop();
+}
 
 void USBThread::stop() {
     stopping_ = true;
@@ -28,12 +30,37 @@ bool USBThread::sleepFor(std::chrono::milliseconds ms) {
     return !sleepCv_.wait_for(lock, ms, [&] { return stopping_.load(); });
 }
 
-bool USBThread::handover(const std::function<void()>& fn) { return !stopping_ && handover_.run(fn); }
+bool USBThread::handover(const std::function<void()>& fn) {
+    return !stopping_ && handover_.run(fn);
+}
 
-void USBThread::setStatus(int deviceText) { statusText_ = std::string(kDeviceTexts[static_cast<std::size_t>(deviceText)]); }
+void USBThread::setStatus(int deviceText) {
+    statusText_ = std::string(kDeviceTexts[static_cast<std::size_t>(deviceText)]);
+}
 
 void USBThread::finished(DeviceCommand command, CommandOutcome outcome) {
     handover([&] { client_.commandFinished(command, outcome); });
+}
+
+void USBThread::complete(DeviceCommand command) {
+    if (stopping_) outcome_ = CommandOutcome::Stopped;
+    switch (command) {
+    case DeviceCommand::DataRd:
+        link_.dataOutcome = outcome_;
+        events_.set(DeviceEvent::DataReadedEvent);
+        break;
+    case DeviceCommand::ScreenshotRd:
+        link_.screenOutcome = outcome_;
+        events_.set(DeviceEvent::ScrReadedEvent);
+        break;
+    case DeviceCommand::EEPROMRd:
+        link_.eepromOutcome = outcome_;
+        events_.set(DeviceEvent::EEPROMReadedEvent);
+        break;
+    default:
+        break;
+    }
+    finished(command, outcome_);
 }
 
 bool USBThread::send(const std::uint8_t* bytes, std::uint32_t count) {
@@ -55,25 +82,27 @@ bool USBThread::receiveLength(std::uint32_t& length) {
 
 void USBThread::Execute() {
     if (sleepFor(options_.startDelay)) {
-        while (!stopping_ && usb_.InitLibrary() != 0) sleepFor(options_.libraryRetry);
+        while (!stopping_ && usb_.InitLibrary() != 0)
+            sleepFor(options_.libraryRetry);
     }
     struct Command {
         DeviceEvent event;
+        DeviceCommand command;
         unsigned (USBThread::*run)();
         const char* name;
     };
     static constexpr Command kCommands[] = {
-        {DeviceEvent::RdVersion, &USBThread::RdVersionCmd, "RdVersion"},
-        {DeviceEvent::SyncDateTime, &USBThread::SetTime, "SetTime"},
-        {DeviceEvent::DataRdEvent, &USBThread::DataRd, "DataRd"},
-        {DeviceEvent::ScreenRdEvent, &USBThread::ScreenshotRd, "ScreenshotRd"},
-        {DeviceEvent::EEPROMRdEvent, &USBThread::EEPROMRd, "EEPROMRd"},
+        {DeviceEvent::RdVersion, DeviceCommand::RdVersion, &USBThread::RdVersionCmd, "RdVersion"},
+        {DeviceEvent::SyncDateTime, DeviceCommand::SetTime, &USBThread::SetTime, "SetTime"},
+        {DeviceEvent::DataRdEvent, DeviceCommand::DataRd, &USBThread::DataRd, "DataRd"},
+        {DeviceEvent::ScreenRdEvent, DeviceCommand::ScreenshotRd, &USBThread::ScreenshotRd, "ScreenshotRd"},
+        {DeviceEvent::EEPROMRdEvent, DeviceCommand::EEPROMRd, &USBThread::EEPROMRd, "EEPROMRd"},
     };
     while (!stopping_) {
         const DeviceEvent e =
-            events_.waitAny({DeviceEvent::TerminateEvent, DeviceEvent::CheckDeviceConnect, DeviceEvent::RdVersion,
-                             DeviceEvent::SyncDateTime, DeviceEvent::DataRdEvent, DeviceEvent::ScreenRdEvent,
-                             DeviceEvent::EEPROMRdEvent});
+            events_.waitAny({DeviceEvent::TerminateEvent, DeviceEvent::CheckDeviceConnect,
+                             DeviceEvent::RdVersion, DeviceEvent::SyncDateTime, DeviceEvent::DataRdEvent,
+                             DeviceEvent::ScreenRdEvent, DeviceEvent::EEPROMRdEvent});
         if (e == DeviceEvent::TerminateEvent || stopping_) break;
         if (e == DeviceEvent::CheckDeviceConnect) {
             presenceCheck();
@@ -82,13 +111,17 @@ void USBThread::Execute() {
         for (const auto& c : kCommands) {
             if (c.event != e) continue;
             unsigned result = 0;
+            outcome_ = CommandOutcome::Done;
             try {
                 result = (this->*c.run)();
             } catch (...) {
-                const std::string text = std::string("exception in USBThread::") + c.name + (e == DeviceEvent::RdVersion ? "Cmd()" : "()");
+                outcome_ = CommandOutcome::TransferFailed;
+                const std::string text = std::string("exception in USBThread::") + c.name +
+                                         (e == DeviceEvent::RdVersion ? "Cmd()" : "()");
                 handover([&] { client_.showException(text); });
             }
             if (result >= 2 && !stopping_) Error(c.name);
+            complete(c.command);
         }
     }
     usb_.CloseDevice();

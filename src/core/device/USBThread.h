@@ -70,17 +70,36 @@ private:
 
     // Hand-overs.
     bool handover(const std::function<void()>& fn);
-    void ShowStatus() { handover([&] { status_.general(statusText_); }); }
-    void ShowHistory() { handover([&] { status_.history(statusText_); }); }
-    void ShowPanel0() { handover([&] { status_.panel0(statusText_); }); }
-    void ShowLink() { handover([&] { status_.link(statusText_); }); }
-    void ProgressShow() { handover([&] { status_.progressShow(); }); }
-    void ProgressSet() { handover([&] { status_.progressSet(progress_); }); }
-    void ProgressHide() { handover([&] { status_.progressHide(); }); }
-    void Link(LinkColour c) { handover([&] { status_.linkColour(c); }); }
+    void ShowStatus() {
+        handover([&] { status_.general(statusText_); });
+    }
+    void ShowHistory() {
+        handover([&] { status_.history(statusText_); });
+    }
+    void ShowPanel0() {
+        handover([&] { status_.panel0(statusText_); });
+    }
+    void ShowLink() {
+        handover([&] { status_.link(statusText_); });
+    }
+    void ProgressShow() {
+        handover([&] { status_.progressShow(); });
+    }
+    void ProgressSet() {
+        handover([&] { status_.progressSet(progress_); });
+    }
+    void ProgressHide() {
+        handover([&] { status_.progressHide(); });
+    }
+    void Link(LinkColour c) {
+        handover([&] { status_.linkColour(c); });
+    }
     void DeviceAttached();
     void DeviceDetached();
     void finished(DeviceCommand command, CommandOutcome outcome);
+    // After a command and its error report: the outcome reaches the link, the completion event and the
+    // client.
+    void complete(DeviceCommand command);
     void setStatus(std::string_view text) { statusText_ = std::string(text); }
     void setStatus(int deviceText);
 
@@ -101,6 +120,7 @@ private:
     std::string statusText_;
     std::uint16_t recordCount_ = 0;
     CommandOutcome stepOutcome_ = CommandOutcome::Done; // how a step that returned 0 ended
+    CommandOutcome outcome_ = CommandOutcome::Done;     // how the current command ended
     int progress_ = 0;
     std::array<std::uint8_t, 64> versionBuffer_{};
     std::array<std::uint8_t, 512> replyBuffer_{};

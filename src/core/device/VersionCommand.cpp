@@ -13,23 +13,23 @@ int USBThread::variantOf(const std::string& version) {
 
 unsigned USBThread::RdVersionCmd() {
     if (!link_.connected) {
-        finished(DeviceCommand::RdVersion, CommandOutcome::NotConnected);
+        outcome_ = CommandOutcome::NotConnected;
         return 0;
     }
     if (usb_.FindDevice() != 0) {
         DeviceNotFound();
-        finished(DeviceCommand::RdVersion, CommandOutcome::NotFound);
+        outcome_ = CommandOutcome::NotFound;
         return 0;
     }
     Link(LinkColour::Green);
     const std::uint8_t command[] = {0x01, 0xFE};
     if (!send(command, 2)) {
-        finished(DeviceCommand::RdVersion, CommandOutcome::TransferFailed);
+        outcome_ = CommandOutcome::TransferFailed;
         return 1;
     }
     std::uint32_t length = 0;
     if (!receiveLength(length)) {
-        finished(DeviceCommand::RdVersion, CommandOutcome::TransferFailed);
+        outcome_ = CommandOutcome::TransferFailed;
         return 2;
     }
     if (length >= versionBuffer_.size()) length = versionBuffer_.size() - 1;
@@ -37,7 +37,7 @@ unsigned USBThread::RdVersionCmd() {
     if (length > 0) {
         const int got = stopping_ ? -1 : usb_.ReadData(versionBuffer_.data(), length);
         if (got < 0) {
-            finished(DeviceCommand::RdVersion, CommandOutcome::TransferFailed);
+            outcome_ = CommandOutcome::TransferFailed;
             return 3;
         }
         length = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(got));
@@ -57,7 +57,7 @@ unsigned USBThread::RdVersionCmd() {
     else
         setStatus("\"" + text + "\" is connected to the USB port");
     ShowStatus();
-    finished(DeviceCommand::RdVersion, CommandOutcome::Done);
+    outcome_ = CommandOutcome::Done;
     return 0;
 }
 

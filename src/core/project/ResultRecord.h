@@ -69,7 +69,9 @@ inline std::uint16_t recordCheckWord(const ResultRecord& r) {
 void sealRecord(ResultRecord& r);
 
 // The stored check word matches bytes 0..29 (what a table needs to show the record).
-inline bool hasValidCheckWord(const ResultRecord& r) { return r.CheckWord == recordCheckWord(r); }
+inline bool hasValidCheckWord(const ResultRecord& r) {
+    return r.CheckWord == recordCheckWord(r);
+}
 // Check word right and Number neither 0 nor 0xFFFFFFFF.
 bool isValidRecord(const ResultRecord& r);
 bool isKnownKind(const ResultRecord& r);

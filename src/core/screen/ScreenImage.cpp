@@ -7,12 +7,15 @@ constexpr std::uint32_t kBlue = 0xFF0000FFu;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::size_t kScreenBytes = 153600;
 
-std::uint32_t argb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
+std::uint32_t argb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
 
 // Dot (x, y) of a single-size picture, drawn as one dot or as a 2 x 2 block.
 void plot(Picture& p, int x, int y, std::uint32_t c, int zoom) {
     for (int dy = 0; dy < zoom; ++dy)
-        for (int dx = 0; dx < zoom; ++dx) p.set(zoom * x + dx, zoom * y + dy, c);
+        for (int dx = 0; dx < zoom; ++dx)
+            p.set(zoom * x + dx, zoom * y + dy, c);
 }
 } // namespace
 
@@ -26,7 +29,8 @@ ScreenKind screenKind(std::uint32_t imageLength, int variant) {
 DotMatrix FillLCDMatrix(const std::uint8_t* raw) {
     DotMatrix m{};
     for (int i = 0; i < 1024; ++i)
-        for (int k = 0; k < 8; ++k) m[(i % 128) * 64 + 8 * (i / 128) + k] = (raw[i] >> k) & 1;
+        for (int k = 0; k < 8; ++k)
+            m[(i % 128) * 64 + 8 * (i / 128) + k] = (raw[i] >> k) & 1;
     return m;
 }
 
@@ -35,9 +39,13 @@ std::uint32_t colourOf15(std::uint16_t v) {
     return argb(scale((v >> 10) & 31), scale((v >> 5) & 31), scale(v & 31));
 }
 
-std::uint32_t colourOf16(std::uint16_t v) { return argb(((v >> 11) & 31) * 8, ((v >> 6) & 31) * 8, (v & 31) * 8); }
+std::uint32_t colourOf16(std::uint16_t v) {
+    return argb(((v >> 11) & 31) * 8, ((v >> 6) & 31) * 8, (v & 31) * 8);
+}
 
-std::uint32_t fromColorRef(std::uint32_t c) { return argb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+std::uint32_t fromColorRef(std::uint32_t c) {
+    return argb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 void DrawBorderZoom1(Picture& p, int w, int h) {
     for (int x = 1; x <= w - 2; ++x) {
@@ -61,15 +69,20 @@ void DrawBorderZoom1(Picture& p, int w, int h) {
 void DrawBorderZoom2(Picture& p, int w, int h) {
     const int W = 2 * w, H = 2 * h;
     for (int x = 2; x <= W - 3; ++x) {
-        for (int y : {0, 1, H - 1, H - 2}) p.set(x, y, kBlue);
-        for (int y : {2, 3, H - 3, H - 4}) p.set(x, y, kWhite);
+        for (int y : {0, 1, H - 1, H - 2})
+            p.set(x, y, kBlue);
+        for (int y : {2, 3, H - 3, H - 4})
+            p.set(x, y, kWhite);
     }
     for (int cx : {0, W - 2})
         for (int cy : {0, H - 2})
-            for (int d = 0; d < 4; ++d) p.set(cx + d % 2, cy + d / 2, kBlue);
+            for (int d = 0; d < 4; ++d)
+                p.set(cx + d % 2, cy + d / 2, kBlue);
     for (int y = 2; y <= H - 3; ++y) {
-        for (int x : {0, 1, W - 1, W - 2}) p.set(x, y, kBlue);
-        for (int x : {2, 3, W - 3, W - 4}) p.set(x, y, kWhite);
+        for (int x : {0, 1, W - 1, W - 2})
+            p.set(x, y, kBlue);
+        for (int x : {2, 3, W - 3, W - 4})
+            p.set(x, y, kWhite);
     }
 }
 
@@ -84,7 +97,8 @@ Picture renderMonochrome(const DotMatrix& dots, bool doubleSize, std::uint32_t i
     const std::uint32_t ink = fromColorRef(inkColorRef);
     const std::uint32_t background = fromColorRef(backgroundColorRef);
     for (int x = 2; x <= 129; ++x)
-        for (int y = 2; y <= 65; ++y) plot(p, x, y, dots[(x - 2) * 64 + (y - 2)] ? ink : background, zoom);
+        for (int y = 2; y <= 65; ++y)
+            plot(p, x, y, dots[(x - 2) * 64 + (y - 2)] ? ink : background, zoom);
     return p;
 }
 

@@ -15,10 +15,18 @@ std::string twoDigits(unsigned v) {
 }
 } // namespace
 
-std::string dateText(const ResultRecord& r) { return twoDigits(r.Day) + "." + twoDigits(r.Month) + "." + twoDigits(r.Year); }
-std::string timeText(const ResultRecord& r) { return twoDigits(r.Hour) + ":" + twoDigits(r.Minute) + ":" + twoDigits(r.Second); }
-std::string numberText(const ResultRecord& r) { return twoDigits(r.Number); }
-std::string diameterText(const ResultRecord& r) { return std::to_string(r.Diameter); }
+std::string dateText(const ResultRecord& r) {
+    return twoDigits(r.Day) + "." + twoDigits(r.Month) + "." + twoDigits(r.Year);
+}
+std::string timeText(const ResultRecord& r) {
+    return twoDigits(r.Hour) + ":" + twoDigits(r.Minute) + ":" + twoDigits(r.Second);
+}
+std::string numberText(const ResultRecord& r) {
+    return twoDigits(r.Number);
+}
+std::string diameterText(const ResultRecord& r) {
+    return std::to_string(r.Diameter);
+}
 
 std::string oneDecimal(double value, char decimalSeparator) {
     if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF");
@@ -38,7 +46,9 @@ std::string oneDecimal(double value, char decimalSeparator) {
     return (negative ? "-" : "") + std::to_string(whole) + decimalSeparator + std::to_string(tenth);
 }
 
-std::string thicknessText(const ResultRecord& r, char decimalSeparator) { return oneDecimal(r.Thickness, decimalSeparator); }
+std::string thicknessText(const ResultRecord& r, char decimalSeparator) {
+    return oneDecimal(r.Thickness, decimalSeparator);
+}
 
 std::vector<std::string> rowCells(ResultKind table, const ResultRecord& r, char sep, Language lang) {
     std::vector<std::string> cells = {dateText(r), timeText(r), numberText(r), diameterText(r)};
@@ -63,7 +73,8 @@ std::string tableClipboardText(const ProjectStore& store, ResultKind table, char
         for (const auto& run : store.scanRuns())
             if (run.Offset / kRecordSize < records.size()) addRow(records[run.Offset / kRecordSize]);
     } else {
-        for (std::size_t i = 0; i < records.size(); ++i) addRow(records[i]);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            addRow(records[i]);
     }
     return out;
 }

@@ -19,10 +19,12 @@ std::string oneDecimal(double value, char decimalSeparator);
 std::string thicknessText(const ResultRecord& r, char decimalSeparator);
 
 // The cells of a table row: H and D tables have six columns, the scan table five.
-std::vector<std::string> rowCells(ResultKind table, const ResultRecord& r, char decimalSeparator, Language lang);
+std::vector<std::string> rowCells(ResultKind table, const ResultRecord& r, char decimalSeparator,
+                                  Language lang);
 
 // The whole table as "Copy table to clipboard" puts it: cells joined by TAB, every line ending CR LF.
 // Rows are the records that pass their check (for Scan: the first point of each run).
-std::string tableClipboardText(const ProjectStore& store, ResultKind table, char decimalSeparator, Language lang);
+std::string tableClipboardText(const ProjectStore& store, ResultKind table, char decimalSeparator,
+                               Language lang);
 
 } // namespace vardo

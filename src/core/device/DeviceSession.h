@@ -15,15 +15,16 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
-namespace vardo::cli {
+namespace vardo {
 
-// The device link without windows: the worker's hand-overs run inline on the worker thread, and the
-// command-line thread waits for each command to report how it ended.
-class CliDevice : private DeviceClient, private StatusSink {
+// The device link driven without windows (the command-line tool, tests): the worker's hand-overs run
+// inline on the worker thread, and the caller waits for each command to report how it ended.
+class DeviceSession : private DeviceClient, private StatusSink {
 public:
-    explicit CliDevice(std::string eepromPath = "EEPROM.bin");
-    ~CliDevice() override;
+    explicit DeviceSession(std::string libraryPath, WorkerOptions options = {});
+    ~DeviceSession() override;
 
     // Records merged during a read go here (on the worker thread, while the caller waits).
     void onRecord(std::function<void(const ResultRecord&)> merge, std::function<void()> clearCounters);
@@ -37,6 +38,10 @@ public:
     // The last texts the status bar would have shown, newest last.
     const std::string& lastStatus() const { return lastStatus_; }
     const std::string& lastError() const { return lastError_; }
+    // Every status text shown, in order.
+    std::vector<std::string> statusTexts() const;
+    // Ends the worker; every wait returns Stopped.
+    void stop();
 
 private:
     void mergeRecord(const ResultRecord& record) override;
@@ -47,6 +52,9 @@ private:
     void general(std::string_view text) override;
     void panel0(std::string_view text) override;
     void error(std::string_view text) override;
+    void history(std::string_view text) override;
+    void link(std::string_view text) override;
+    void record(std::string_view text);
 
     CommandOutcome waitFor(DeviceCommand command, std::chrono::milliseconds timeout);
 
@@ -59,10 +67,13 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::map<DeviceCommand, CommandOutcome> reports_;
+    bool stopped_ = false;
     std::function<void(const ResultRecord&)> merge_;
     std::function<void()> clearCounters_;
     std::string lastStatus_;
     std::string lastError_;
+    mutable std::mutex textsMutex_;
+    std::vector<std::string> texts_;
 };
 
-} // namespace vardo::cli
+} // namespace vardo
