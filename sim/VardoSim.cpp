@@ -26,6 +26,7 @@ struct Instrument {
     std::mutex mutex;
     SimConfig config;
     std::vector<RecordReply> archive;
+    std::vector<std::uint8_t> screen; // made once per configuration
     std::deque<std::uint8_t> pending; // reply bytes waiting to be read
     std::vector<std::uint8_t> written;
     int transfers = 0;
@@ -41,6 +42,7 @@ struct Instrument {
     void configure(const std::string& text) {
         config = parseSimConfig(text);
         archive = makeArchive(config);
+        screen = config.colour ? colourScreen(config.seed, config.variant) : monochromeScreen(config.seed);
         const std::size_t limit = config.variant == 0 ? 65535 : 3840; // what the reply formats can carry
         if (archive.size() > limit) archive.resize(limit);
         pending.clear();
@@ -164,7 +166,7 @@ struct Instrument {
         }
         case 0x05: {
             if (!v0) break;
-            const auto image = config.colour ? colourScreen(config.seed, 0) : monochromeScreen(config.seed);
+            const auto& image = screen;
             put32(config.oversize == "image" ? 200000 : static_cast<std::uint32_t>(image.size()));
             put(image.data(), image.size());
             if (config.oversize == "image") pending.insert(pending.end(), 200000 - image.size(), 0);
@@ -173,7 +175,7 @@ struct Instrument {
         case 0x0C: {
             if (v0) break;
             const std::size_t bytesPer = config.variant == 1 ? 480 : 640;
-            const auto image = colourScreen(config.seed, config.variant);
+            const auto& image = screen;
             if (static_cast<std::size_t>(index) * bytesPer >= image.size()) break;
             putChecked(image.data() + static_cast<std::size_t>(index) * bytesPer, bytesPer,
                        spoiled("segment", index));
