@@ -120,7 +120,9 @@ TEST_P(EveryVariant, TheScreenArrivesWhole) {
     EXPECT_EQ(session->link().imageLength, GetParam() == 0 ? 1024u : 153600u)
         << "variant 0 has the monochrome display";
     EXPECT_TRUE(shown("Screenshot readed"));
-    if (GetParam() == 2) EXPECT_TRUE(contains(sim.written(), {0x0C, 0xF3, 0xEF, 0x00})) << "segment 239";
+    if (GetParam() == 2) {
+        EXPECT_TRUE(contains(sim.written(), {0x0C, 0xF3, 0xEF, 0x00})) << "segment 239";
+    }
 }
 
 TEST_P(EveryVariant, TheEepromIsDumped) {

@@ -16,6 +16,8 @@ using namespace std::chrono_literals;
 
 struct Texts : StatusSink {
     std::vector<std::string> general_;
+    std::vector<std::string> link_;
+    void link(std::string_view t) override { link_.emplace_back(t); }
     std::vector<LinkColour> colours;
     void general(std::string_view t) override { general_.emplace_back(t); }
     void linkColour(LinkColour c) override { colours.push_back(c); }
@@ -41,7 +43,7 @@ protected:
     }
     // Pumps hand-overs until the command reports, as the window's wait does.
     bool pumpUntil(DeviceCommand command, std::size_t count = 1) {
-        const auto until = std::chrono::steady_clock::now() + 5s;
+        const auto until = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < until) {
             handover.pump();
             std::size_t seen = 0;
@@ -80,13 +82,13 @@ TEST_F(Worker, PluggingInReadsTheVersionAndSetsTheClockUnpluggingSaysSo) {
 }
 
 TEST_F(Worker, ARequestSetTwiceWhileRunningIsServedOnceMore) {
-    sim.configure("variant=1;h=50;d=0;runs=0");
+    sim.configure("variant=1;h=50;d=0;runs=0;latency_us=2000"); // a read of about 300 ms
     startWorker();
     client.autoClock = false;
     events.set(DeviceEvent::CheckDeviceConnect);
     ASSERT_TRUE(pumpUntil(DeviceCommand::RdVersion));
     events.set(DeviceEvent::DataRdEvent);
-    handover.pump();
+    while (texts.link_.empty()) handover.pump(); // the first read has begun
     events.set(DeviceEvent::DataRdEvent);
     events.set(DeviceEvent::DataRdEvent);
     ASSERT_TRUE(pumpUntil(DeviceCommand::DataRd, 2));
