@@ -21,7 +21,8 @@ RecentProjects::Entries RecentProjects::read() const {
 
 void RecentProjects::write(const Entries& entries) {
     for (std::size_t i = 0; i < entries.size(); ++i)
-        profile_.writeString("Projects", "ProjectFile" + std::to_string(i + 1), withoutAmpersands(entries[i]));
+        profile_.writeString("Projects", "ProjectFile" + std::to_string(i + 1),
+                             withoutAmpersands(entries[i]));
 }
 
 RecentProjects::Entries RecentProjects::FillLastOpened() const {
@@ -37,7 +38,8 @@ RecentProjects::Entries RecentProjects::NewLastOpened(const std::string& file) {
     std::size_t p = 0; // 1-based position of the last equal entry
     for (std::size_t i = 0; i < e.size(); ++i)
         if (e[i] == file) p = i + 1;
-    for (std::size_t j = (p > 0 ? p : e.size()); j >= 2; --j) e[j - 1] = e[j - 2];
+    for (std::size_t j = (p > 0 ? p : e.size()); j >= 2; --j)
+        e[j - 1] = e[j - 2];
     e[0] = file;
     write(e);
     const auto slash = file.rfind('/');
@@ -52,13 +54,16 @@ RecentProjects::Entries RecentProjects::DelLastOpened(const std::string& file) {
     for (std::size_t i = 0; i < e.size(); ++i)
         if (e[i] == file) p = i + 1;
     if (p > 0) {
-        for (std::size_t j = p; j <= 7; ++j) e[j - 1] = e[j];
+        for (std::size_t j = p; j <= 7; ++j)
+            e[j - 1] = e[j];
         e[7].clear();
     }
     write(e);
     return e;
 }
 
-void RecentProjects::clear() { write(Entries{}); }
+void RecentProjects::clear() {
+    write(Entries{});
+}
 
 } // namespace vardo

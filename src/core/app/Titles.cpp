@@ -47,7 +47,8 @@ std::string projectNameOf(const std::string& projectFile) {
     return name;
 }
 
-std::string applicationTitle(const std::string& projectFile, bool modified, const std::string& version, Language lang) {
+std::string applicationTitle(const std::string& projectFile, bool modified, const std::string& version,
+                             Language lang) {
     const std::string n(messageText(msg::AppTitle, lang));
     if (projectFile.empty()) return n + (modified ? " *" : "") + " (" + version + ")";
     return n + " - " + projectNameOf(projectFile) + (modified ? " *" : "");
@@ -67,8 +68,8 @@ std::string aboutDateText(const std::string& buildDate, Language lang) {
     if (!d.ok) return {};
     if (lang != Language::Russian) return ", " + d.year + "/" + d.month + "/" + d.day;
     static constexpr std::array<const char*, 12> genitive = {
-        " января ", " февраля ", " марта ", " апреля ", " мая ", " июня ", " июля ", " августа ", " сентября ",
-        " октября ", " ноября ", " декабря "};
+        " января ", " февраля ", " марта ",    " апреля ",  " мая ",    " июня ",
+        " июля ",   " августа ", " сентября ", " октября ", " ноября ", " декабря "};
     return " от " + d.day + genitive[static_cast<std::size_t>(monthIndex(d.month))] + d.year + " г.";
 }
 
@@ -76,10 +77,14 @@ std::string RecordsWord(unsigned long n, Language lang) {
     std::string word = " records";
     if (lang == Language::Russian) {
         const unsigned long m = n % 100;
-        if (m >= 5 && m <= 20) word = " записей";
-        else if (m % 10 == 1) word = " запись";
-        else if (m % 10 >= 2 && m % 10 <= 4) word = " записи";
-        else word = " записей";
+        if (m >= 5 && m <= 20)
+            word = " записей";
+        else if (m % 10 == 1)
+            word = " запись";
+        else if (m % 10 >= 2 && m % 10 <= 4)
+            word = " записи";
+        else
+            word = " записей";
     }
     return std::to_string(n) + word;
 }

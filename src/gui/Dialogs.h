@@ -1,0 +1,41 @@
+#pragma once
+
+#include "project/ProjectState.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+
+namespace vardo::gui {
+
+// The status history: every status text with its time stamp.
+class StatusWindow : public QWidget {
+public:
+    explicit StatusWindow(QWidget* parent);
+    void addLine(const QString& text);
+    void retranslate();
+    QString text() const { return memo_->toPlainText(); }
+
+    int dockState = 0;
+
+private:
+    QPlainTextEdit* memo_;
+};
+
+// The first-start language chooser; applies the language it is given through `choose`.
+class LanguageDialog : public QDialog {
+public:
+    explicit LanguageDialog(QWidget* parent, const std::function<void(int)>& choose);
+};
+
+// The read summary.
+class InfoDialog : public QDialog {
+public:
+    InfoDialog(QWidget* parent, const ReadCounters& counters);
+};
+
+class AboutBox : public QDialog {
+public:
+    AboutBox(QWidget* parent, const QString& version, const QString& buildDate);
+};
+
+} // namespace vardo::gui
