@@ -60,6 +60,8 @@ const char* kGridSuffix[] = {"H", "D", "Scan"};
 } // namespace
 
 MainWindow::MainWindow(MainWindowOptions options) : options_(std::move(options)), prompt_(this) {
+    showModal = options_.showModal;
+    if (options_.answerer) prompt_.setAnswerer(options_.answerer);
     setObjectName("TForm1");
     setMinimumSize(300, 200);
     setWindowIcon(icon(3));

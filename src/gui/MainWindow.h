@@ -26,6 +26,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -49,6 +50,9 @@ struct MainWindowOptions {
     StoreConfig storeConfig;
     bool startDevice = true;
     std::chrono::milliseconds workerStartDelay{1000};
+    // Test seams, in force from the window's creation on (the first-start chooser is shown then).
+    std::function<void(QDialog&)> showModal;
+    GuiPrompt::Answerer answerer;
 };
 
 // TForm1: the main window. It implements what the core asks of a window: the project store's view and
