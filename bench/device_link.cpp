@@ -28,7 +28,8 @@ struct Sim {
 void BM_ReadPerRecord(benchmark::State& state) {
     Sim sim;
     // As many records as the variant allows in one read: 1,500 for variant 0, 3,840 for the others.
-    const std::string config = state.range(0) == 0 ? "variant=0;h=800;d=500;runs=9" : "variant=1;h=2000;d=1200;runs=60";
+    const std::string config =
+        state.range(0) == 0 ? "variant=0;h=800;d=500;runs=9" : "variant=1;h=2000;d=1200;runs=60";
     sim.configure(config.c_str());
     BenchStore b;
     WorkerOptions options;
@@ -52,8 +53,9 @@ void BM_ReadPerRecord(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["records"] = static_cast<double>(records);
-    state.counters["per_record"] = benchmark::Counter(static_cast<double>(records),
-                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_record"] =
+        benchmark::Counter(static_cast<double>(records),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ColourScreen(benchmark::State& state) {
@@ -64,7 +66,8 @@ void BM_ColourScreen(benchmark::State& state) {
     if (session.connect() != CommandOutcome::Done) state.SkipWithError("no instrument");
     for (auto _ : state) {
         session.link().imageLength = 0;
-        if (session.run(DeviceEvent::ScreenRdEvent, DeviceCommand::ScreenshotRd, 10s) != CommandOutcome::Done) {
+        if (session.run(DeviceEvent::ScreenRdEvent, DeviceCommand::ScreenshotRd, 10s) !=
+            CommandOutcome::Done) {
             state.SkipWithError("screen failed");
             break;
         }

@@ -81,7 +81,8 @@ void BM_ReadRepaints(benchmark::State& state) {
     window.grid(ResultKind::H)->viewport()->installEventFilter(&counter);
     QElapsedTimer wait;
     wait.start();
-    while (!window.deviceLink().connected && wait.elapsed() < 5000) QApplication::processEvents();
+    while (!window.deviceLink().connected && wait.elapsed() < 5000)
+        QApplication::processEvents();
     double seconds = 0;
     int round = 0;
     for (auto _ : state) {

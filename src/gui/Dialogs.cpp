@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Icons.h"
+#include "app/StatusDocking.h"
 #include "app/Titles.h"
 #include "device/ReadSummary.h"
 #include "text/Messages.h"
@@ -39,6 +40,24 @@ void StatusWindow::addLine(const QString& text) {
 
 void StatusWindow::retranslate() {
     setWindowTitle(u(messageText(71)));
+}
+
+void StatusWindow::checkDockedState() {
+    if (!isVisible() || !parentWidget()) return;
+    const QRect m = parentWidget()->frameGeometry();
+    const QRect s = frameGeometry();
+    dockState =
+        vardo::checkDockedState({s.x(), s.y(), s.width(), s.height()}, {m.x(), m.y(), m.width(), m.height()});
+}
+
+void StatusWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    checkDockedState();
+}
+
+void StatusWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    checkDockedState();
 }
 
 LanguageDialog::LanguageDialog(QWidget* parent, const std::function<void(int)>& choose) : QDialog(parent) {

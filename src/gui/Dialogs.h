@@ -17,7 +17,14 @@ public:
 
     int dockState = 0;
 
+protected:
+    // Dragged or resized against the main window, it docks; away from it, it is free.
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void checkDockedState();
+
     QPlainTextEdit* memo_;
 };
 

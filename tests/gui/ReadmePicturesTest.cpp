@@ -15,7 +15,8 @@ TEST_F(GuiTest, DISABLED_ReadmePictures) {
     const char* out = std::getenv("VARDO_SHOTS_DIR");
     const QString folder = out ? out : "docs";
     for (const char* lang : {"en", "ru"}) {
-        settle(std::string("[Config]\nLangId=") + (lang[0] == 'e' ? "Eng" : "Rus") + "\nClockSynchro=N\n[FormMain]\nWidth=760\nHeight=480\n"
+        settle(std::string("[Config]\nLangId=") + (lang[0] == 'e' ? "Eng" : "Rus") +
+               "\nClockSynchro=N\n[FormMain]\nWidth=760\nHeight=480\n"
                "HeightStringGridH=240\nWidthStringGridH_0=70\nWidthStringGridH_1=70\nWidthStringGridH_2=60\n"
                "WidthStringGridH_3=60\nWidthStringGridH_4=60\nWidthStringGridH_5=90\n");
         open("variant=1;h=24;d=9;runs=5;seed=7");
@@ -24,7 +25,8 @@ TEST_F(GuiTest, DISABLED_ReadmePictures) {
         window->AGaugeReadExecute();
         window->pages()->setCurrentIndex(1);
         window->grid(ResultKind::H)->selectRow(2);
-        window->memo(1)->setPlainText(lang[0] == 'e' ? "Column C3, north face" : "Колонна C3, северная грань");
+        window->memo(1)->setPlainText(lang[0] == 'e' ? "Column C3, north face"
+                                                     : "Колонна C3, северная грань");
         window->show();
         QApplication::processEvents();
         window->grab().save(folder + "/window-" + lang + ".png");

@@ -1,0 +1,46 @@
+#include "GuiFixture.h"
+
+#include "ScreenshotWindow.h"
+
+#include <QAction>
+
+namespace vardo::test {
+namespace {
+
+TEST_F(GuiTest, TheScreenshotWindowFetchesSavesOncePerTypeAndSizeAndNumbersNames) {
+    settle("[Config]\nLangId=Eng\nClockSynchro=N\n[Screenshot]\nAutoCopy=N\n");
+    open("variant=1");
+    ASSERT_TRUE(waitFor([&] { return window->deviceLink().connected.load(); }));
+    window->AScreenshotExecute();
+    auto* shot = window->findChild<gui::ScreenshotWindow*>();
+    ASSERT_NE(shot, nullptr);
+    shot->BtnGetPictureClick();
+    const std::string data = window->dataFolder();
+    EXPECT_EQ(shot->picture().size(), QSize(244, 324));
+    EXPECT_TRUE(fileExists(data + "Screenshot.png")) << "automatic save under the fixed name";
+    EXPECT_EQ(window->generalStatus(),
+              QString::fromStdString("The screen image is saved into a file \"" + data + "Screenshot.png\""));
+
+    shot->RepaintScreenShot();
+    EXPECT_TRUE(shot->lastAutoFile().isEmpty()) << "not twice in the same type and size";
+    shot->setFileType(2);
+    shot->RepaintScreenShot();
+    EXPECT_TRUE(fileExists(data + "Screenshot.jpg"));
+    shot->setDouble(true);
+    EXPECT_EQ(shot->picture().size(), QSize(488, 648));
+    EXPECT_EQ(window->settings().readString("Screenshot", "Double", ""), "Yes");
+    EXPECT_EQ(window->settings().readString("Screenshot", "FileType", ""), ".jpg");
+
+    window->settings().writeBool("Screenshot", "AutoInc", true);
+    shot->SaveToFile(dir.file("hand.txt"));
+    EXPECT_TRUE(fileExists(dir.file("hand.txt.jpg")));
+
+    prompt.expect("Delete screenshot(s)?", Answer::Yes);
+    shot->BtnDeleteClick();
+    EXPECT_FALSE(fileExists(data + "Screenshot.png"));
+    EXPECT_EQ(window->generalStatus(), "The screenshot files have been deleted");
+    shot->BtnDeleteClick(); // nothing left: no question
+}
+
+} // namespace
+} // namespace vardo::test
