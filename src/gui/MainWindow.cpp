@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -532,6 +533,9 @@ void MainWindow::setToggle(QAction* a, bool on) {
 
 void MainWindow::applyLanguage(Language lang) {
     setCurrentLanguage(lang);
+    QApplication::removeTranslator(&qtTexts_);
+    if (lang == Language::Russian && qtTexts_.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts_);
     languageMenu_->setIcon(icon(lang == Language::Russian ? 6 : 5));
     SetStatusBarGeneral(lang == Language::Russian ? "Выбран русский язык. Перезапустите программу"
                                                   : "English is selected. Restart the program");

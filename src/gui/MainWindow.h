@@ -21,6 +21,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QTimer>
+#include <QTranslator>
 #include <array>
 #include <functional>
 #include <memory>
@@ -221,6 +222,7 @@ private:
     bool busy_ = false;
     bool closing_ = false;
     QString skinName_;
+    QTranslator qtTexts_; // Qt's own dialogs speak Russian when the program does
 };
 
 } // namespace vardo::gui

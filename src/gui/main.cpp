@@ -5,9 +5,7 @@
 #include "device/LibUsb.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <unistd.h>
 
 namespace {
@@ -25,9 +23,6 @@ std::string programFolder() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("VARDO");
-    QTranslator qtTexts;
-    if (qtTexts.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
 
     vardo::gui::MainWindowOptions options;
     options.programFolder = programFolder();
