@@ -534,7 +534,8 @@ void MainWindow::setToggle(QAction* a, bool on) {
 void MainWindow::applyLanguage(Language lang) {
     setCurrentLanguage(lang);
     QApplication::removeTranslator(&qtTexts_);
-    if (lang == Language::Russian && qtTexts_.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (lang == Language::Russian &&
+        qtTexts_.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts_);
     languageMenu_->setIcon(icon(lang == Language::Russian ? 6 : 5));
     SetStatusBarGeneral(lang == Language::Russian ? "Выбран русский язык. Перезапустите программу"

@@ -16,7 +16,8 @@ TEST(Titles, ProjectNameAndChangedMark) {
     EXPECT_EQ(applicationTitle("/p/Bridge.expl", true, "v", Language::English), "VARDO - Bridge *");
     EXPECT_EQ(applicationTitle("/p/A.expl.expl", false, "v", Language::English), "VARDO - A.expl");
     EXPECT_EQ(applicationTitle("/p/plain", false, "v", Language::Russian), "ВАРДО - plain");
-    EXPECT_EQ(applicationTitle("", true, "0.1.0 from 2024/02/15", Language::English), "VARDO * (0.1.0 from 2024/02/15)");
+    EXPECT_EQ(applicationTitle("", true, "0.1.0 from 2024/02/15", Language::English),
+              "VARDO * (0.1.0 from 2024/02/15)");
 }
 
 TEST(Titles, VersionAndAboutDates) {
@@ -30,10 +31,11 @@ TEST(Titles, VersionAndAboutDates) {
 }
 
 TEST(Titles, RecordsWordAgreesWithTheNumber) {
-    const std::pair<unsigned long, const char*> cases[] = {{1, "1 запись"},    {3, "3 записи"},     {11, "11 записей"},
-                                                           {21, "21 запись"},  {112, "112 записей"}, {55, "55 записей"},
-                                                           {0, "0 записей"},   {104, "104 записи"}};
-    for (const auto& [n, text] : cases) EXPECT_EQ(RecordsWord(n, Language::Russian), text) << n;
+    const std::pair<unsigned long, const char*> cases[] = {
+        {1, "1 запись"},      {3, "3 записи"},    {11, "11 записей"}, {21, "21 запись"},
+        {112, "112 записей"}, {55, "55 записей"}, {0, "0 записей"},   {104, "104 записи"}};
+    for (const auto& [n, text] : cases)
+        EXPECT_EQ(RecordsWord(n, Language::Russian), text) << n;
     EXPECT_EQ(RecordsWord(1, Language::English), "1 records");
 }
 
@@ -41,7 +43,8 @@ TEST(RecentProjects, MovesToTheTopAndPacks) {
     TempDir dir;
     Profile p(dir.file("Vardo.ini"));
     RecentProjects recent(p);
-    for (int i = 1; i <= 9; ++i) recent.NewLastOpened("/p" + std::to_string(i) + ".expl");
+    for (int i = 1; i <= 9; ++i)
+        recent.NewLastOpened("/p" + std::to_string(i) + ".expl");
     auto e = recent.FillLastOpened();
     EXPECT_EQ(e[0], "/p9.expl");
     EXPECT_EQ(e[7], "/p2.expl") << "the ninth pushes the oldest out";
@@ -72,7 +75,8 @@ TEST(StatusDocking, SidesAndAlignedEdges) {
         {{0, 0, 50, 50}, 0},          // nowhere near
         {{100, 500, 500, 200}, 141},
     };
-    for (const auto& c : cases) EXPECT_EQ(checkDockedState(c.status, main), c.state);
+    for (const auto& c : cases)
+        EXPECT_EQ(checkDockedState(c.status, main), c.state);
     const WinRect snapped = snapStatusWindow(141, {120, 530, 300, 200}, main);
     EXPECT_EQ(snapped.left, 100);
     EXPECT_EQ(snapped.top, 500);

@@ -47,7 +47,8 @@ protected:
         while (std::chrono::steady_clock::now() < until) {
             handover.pump();
             std::size_t seen = 0;
-            for (const auto& f : client.finished) seen += f.first == command;
+            for (const auto& f : client.finished)
+                seen += f.first == command;
             if (seen >= count) return true;
             std::this_thread::sleep_for(1ms);
         }
@@ -88,14 +89,16 @@ TEST_F(Worker, ARequestSetTwiceWhileRunningIsServedOnceMore) {
     events.set(DeviceEvent::CheckDeviceConnect);
     ASSERT_TRUE(pumpUntil(DeviceCommand::RdVersion));
     events.set(DeviceEvent::DataRdEvent);
-    while (texts.link_.empty()) handover.pump(); // the first read has begun
+    while (texts.link_.empty())
+        handover.pump(); // the first read has begun
     events.set(DeviceEvent::DataRdEvent);
     events.set(DeviceEvent::DataRdEvent);
     ASSERT_TRUE(pumpUntil(DeviceCommand::DataRd, 2));
     std::this_thread::sleep_for(50ms);
     handover.pump();
     std::size_t reads = 0;
-    for (const auto& f : client.finished) reads += f.first == DeviceCommand::DataRd;
+    for (const auto& f : client.finished)
+        reads += f.first == DeviceCommand::DataRd;
     EXPECT_EQ(reads, 2u);
 }
 
@@ -114,7 +117,8 @@ TEST(DeviceMonitorPoll, TicksUntilStopped) {
     std::atomic<int> ticks{0};
     DeviceMonitor monitor([&] { ++ticks; }, false, 5ms);
     EXPECT_FALSE(monitor.usesUdev());
-    while (ticks < 3) std::this_thread::sleep_for(1ms);
+    while (ticks < 3)
+        std::this_thread::sleep_for(1ms);
     monitor.stop();
     const int after = ticks;
     std::this_thread::sleep_for(20ms);

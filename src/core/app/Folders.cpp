@@ -5,7 +5,6 @@
 #include "text/Messages.h"
 
 #include <cstdlib>
-#include <dirent.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,14 +96,7 @@ void CheckOldProjDir(Profile& profile, Prompt& prompt, const std::string& oldDat
         const std::string newDir = withSlash(newProjectsFolder);
         if (!folderExists(oldDir) || !folderExists(newDir)) return;
 
-        std::vector<std::string> names;
-        if (DIR* d = ::opendir(oldDir.c_str())) {
-            while (const dirent* e = ::readdir(d)) {
-                const std::string name = e->d_name;
-                if (name != "." && name != "..") names.push_back(name);
-            }
-            ::closedir(d);
-        }
+        const std::vector<std::string> names = folderEntries(oldDir);
         bool allMoved = true;
         for (const auto& name : names) {
             if (fileExists(newDir + name)) {

@@ -49,15 +49,39 @@ unsigned USBThread::DataRd() {
     return complete(records, records != 0 ? CommandOutcome::TransferFailed : stepOutcome_);
 }
 
-unsigned USBThread::paramStep0(bool& fetch) {
-    if (!link_.connected) return stepOutcome_ = CommandOutcome::NotConnected, 0;
+bool USBThread::beginParameterStep() {
+    if (!link_.connected) {
+        stepOutcome_ = CommandOutcome::NotConnected;
+        return false;
+    }
     if (usb_.FindDevice() != 0) {
         DeviceNotFound();
         stepOutcome_ = CommandOutcome::NotFound;
-        return 0;
+        return false;
     }
     setStatus(devtext::ReadingParameters);
     ShowLink();
+    return true;
+}
+
+bool USBThread::announceCount(std::uint32_t count) {
+    recordCount_ = static_cast<std::uint16_t>(count);
+    if (count == 0) {
+        usb_.CloseDevice();
+        setStatus(devtext::NoNewData);
+        ShowStatus();
+        Link(LinkColour::Grey);
+        stepOutcome_ = CommandOutcome::NothingNew;
+        return false;
+    }
+    setStatus(devtext::ReadingData);
+    ShowStatus();
+    Link(LinkColour::Green);
+    return true;
+}
+
+unsigned USBThread::paramStep0(bool& fetch) {
+    if (!beginParameterStep()) return 0;
     const std::uint8_t command[] = {0x02, 0xFD};
     if (!send(command, 2)) return 1;
     std::uint32_t length = 0;
@@ -82,19 +106,7 @@ unsigned USBThread::paramStep0(bool& fetch) {
         stepOutcome_ = CommandOutcome::IntegrityFailure;
         return 0;
     }
-    recordCount_ = count;
-    if (count == 0) {
-        usb_.CloseDevice();
-        setStatus(devtext::NoNewData);
-        ShowStatus();
-        Link(LinkColour::Grey);
-        stepOutcome_ = CommandOutcome::NothingNew;
-        return 0;
-    }
-    setStatus(devtext::ReadingData);
-    ShowStatus();
-    Link(LinkColour::Green);
-    fetch = true;
+    fetch = announceCount(count);
     return 0;
 }
 
@@ -134,14 +146,7 @@ unsigned USBThread::recordStep0() {
 }
 
 unsigned USBThread::paramStep12(bool& fetch) {
-    if (!link_.connected) return stepOutcome_ = CommandOutcome::NotConnected, 0;
-    if (usb_.FindDevice() != 0) {
-        DeviceNotFound();
-        stepOutcome_ = CommandOutcome::NotFound;
-        return 0;
-    }
-    setStatus(devtext::ReadingParameters);
-    ShowLink();
+    if (!beginParameterStep()) return 0;
     const std::uint8_t command[] = {0x0A, 0xF5};
     if (!send(command, 2)) return 1;
     std::size_t filled = 0;
@@ -166,19 +171,7 @@ unsigned USBThread::paramStep12(bool& fetch) {
     std::uint32_t count = 0;
     for (std::size_t w = 0; w < kMapBytes / 4; ++w)
         count += static_cast<std::uint32_t>(std::popcount(le32(&parameterBlock_[4 * w])));
-    recordCount_ = static_cast<std::uint16_t>(count);
-    if (count == 0) {
-        usb_.CloseDevice();
-        setStatus(devtext::NoNewData);
-        ShowStatus();
-        Link(LinkColour::Grey);
-        stepOutcome_ = CommandOutcome::NothingNew;
-        return 0;
-    }
-    setStatus(devtext::ReadingData);
-    ShowStatus();
-    Link(LinkColour::Green);
-    fetch = true;
+    fetch = announceCount(count);
     return 0;
 }
 

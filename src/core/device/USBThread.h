@@ -60,6 +60,8 @@ private:
     void DeviceNotFound();
 
     // Archive read steps; `fetch` says whether the record step has anything to do.
+    bool beginParameterStep();               // connected and found: "Reading parameters..."
+    bool announceCount(std::uint32_t count); // the new-record count; false when there is nothing to fetch
     unsigned paramStep0(bool& fetch);
     unsigned recordStep0();
     unsigned paramStep12(bool& fetch);

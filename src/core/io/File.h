@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vardo {
 
@@ -54,6 +55,8 @@ bool replaceFileContents(const std::string& path, std::string_view bytes);
 // Renames tmp over path; the only way a working file is replaced.
 bool renameOver(const std::string& tmp, const std::string& path);
 
+// The names in a folder, without "." and "..".
+std::vector<std::string> folderEntries(const std::string& folder);
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
 bool removeFile(const std::string& path);

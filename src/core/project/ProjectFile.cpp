@@ -72,16 +72,8 @@ bool ProjectStore::commitStaged(Staged& staged) {
         if (!renameOver(staged.paths[i], staged.targets[i])) {
             // Part of the working files is new, part old: no project may stay open on such a mixture.
             discardStaged(staged);
-            state_.ProjectFile.clear();
-            for (auto& m : mirrors_)
-                m.clear();
-            for (auto& d : duplicates_)
-                d.reset();
-            scanRuns_.clear();
-            state_.Header = ProjectHeader::fresh();
-            DeleteUndoRedo();
+            forgetProject();
             view_.tablesReloaded();
-            view_.titleChanged();
             ask(prompt_, kStoreTexts[storetext::CantCreateTempFile]);
             return false;
         }
@@ -94,12 +86,15 @@ bool ProjectStore::commitStaged(Staged& staged) {
     return true;
 }
 
+bool ProjectStore::ensureWorkingFolder() {
+    if (CreateTempDir()) return true;
+    prompt_.inform(kStoreTexts[storetext::CantCreateTempFolder]);
+    return false;
+}
+
 bool ProjectStore::CreateProject(const std::string& path) {
     return guarded(prompt_, "CreateProject", false, [&] {
-        if (!CreateTempDir()) {
-            prompt_.inform(kStoreTexts[storetext::CantCreateTempFolder]);
-            return false;
-        }
+        if (!ensureWorkingFolder()) return false;
         const auto existing = fileSize(path);
         if (existing && *existing > 0 &&
             prompt_.ask(kStoreTexts[storetext::FileExistsOverwrite], Buttons::YesNo, Answer::No,
@@ -131,10 +126,7 @@ bool ProjectStore::CreateProject(const std::string& path) {
 
 bool ProjectStore::OpenProject(const std::string& path) {
     return guarded(prompt_, "OpenProject", false, [&] {
-        if (!CreateTempDir()) {
-            prompt_.inform(kStoreTexts[storetext::CantCreateTempFolder]);
-            return false;
-        }
+        if (!ensureWorkingFolder()) return false;
         File file = File::open(path, File::Mode::Read);
         const auto length = file.size();
         if (!file.isOpen() || !length) {
@@ -248,18 +240,22 @@ Answer ProjectStore::CheckModifyProject() {
     });
 }
 
+void ProjectStore::forgetProject() {
+    state_.ProjectFile.clear();
+    DeleteUndoRedo();
+    for (auto& m : mirrors_)
+        m.clear();
+    for (auto& d : duplicates_)
+        d.reset();
+    scanRuns_.clear();
+    state_.Header = ProjectHeader::fresh();
+    view_.titleChanged();
+}
+
 bool ProjectStore::CloseProject() {
     guarded(prompt_, "CloseProject", [&] {
-        state_.ProjectFile.clear();
-        DeleteUndoRedo();
         // The working files stay until the next project replaces them; the memory goes now.
-        for (auto& m : mirrors_)
-            m.clear();
-        for (auto& d : duplicates_)
-            d.reset();
-        scanRuns_.clear();
-        state_.Header = ProjectHeader::fresh();
-        view_.titleChanged();
+        forgetProject();
     });
     return true;
 }

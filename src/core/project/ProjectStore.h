@@ -121,6 +121,8 @@ public:
 private:
     struct Staged; // a project unpacked into fresh working files, not yet in force
 
+    bool ensureWorkingFolder(); // says so when it cannot be made
+    void forgetProject();       // no project open, nothing of it in memory
     enum class StageResult { Ok, CreateFailed, CopyFailed };
     void initStaged(Staged& staged) const;
     bool stageEmpty(Staged& staged);

@@ -12,7 +12,14 @@ namespace vardo {
 
 namespace {
 constexpr int kJournalDepth = 10;
+
+// Byte 20 of a snapshot's header, in place.
+void setSnapshotModifiedByte(const std::string& path, std::uint8_t value) {
+    File f = File::open(path, File::Mode::ReadWrite);
+    const auto size = f.size();
+    if (f.isOpen() && size && *size >= kProjectHeaderSize) f.pwriteAll(&value, 1, kModifiedOffset);
 }
+} // namespace
 
 std::string ProjectStore::snapshotPath(bool redo, int n) const {
     char name[16];
@@ -193,13 +200,7 @@ void ProjectStore::DeleteUndoRedo() {
 }
 
 void ProjectStore::Set1UndoRedoAsChanged(const std::string& path) {
-    guarded(prompt_, "Set1UndoRedoAsChanged", [&] {
-        File f = File::open(path, File::Mode::ReadWrite);
-        const auto size = f.size();
-        if (!f.isOpen() || !size || *size < kProjectHeaderSize) return;
-        const std::uint8_t one = 1;
-        f.pwriteAll(&one, 1, kModifiedOffset);
-    });
+    guarded(prompt_, "Set1UndoRedoAsChanged", [&] { setSnapshotModifiedByte(path, 1); });
 }
 
 void ProjectStore::SetAllUndoRedoAsChanged() {
@@ -215,11 +216,7 @@ void ProjectStore::SetAllUndoRedoAsChanged() {
 void ProjectStore::SetRedo00AsUnchanged() {
     guarded(prompt_, "SetRedo00AsUnchanged", [&] {
         if (state_.WorkingFolder.empty()) return;
-        File f = File::open(snapshotPath(true, 0), File::Mode::ReadWrite);
-        const auto size = f.size();
-        if (!f.isOpen() || !size || *size < kProjectHeaderSize) return;
-        const std::uint8_t zero = 0;
-        f.pwriteAll(&zero, 1, kModifiedOffset);
+        setSnapshotModifiedByte(snapshotPath(true, 0), 0);
     });
 }
 
