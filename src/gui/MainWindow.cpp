@@ -8,6 +8,7 @@
 #include "app/StatusDocking.h"
 #include "app/Titles.h"
 #include "text/Messages.h"
+#include "workspace/CellTexts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -82,6 +83,9 @@ MainWindow::MainWindow(MainWindowOptions options) : options_(std::move(options))
         buildPages();
         buildStatusBar();
         status_ = new StatusWindow(this);
+        const int screenHeight = screen() ? screen()->availableGeometry().height() : 1080;
+        status_->resize(status_->width(),
+                        std::min(settings_->readInt("frmStatus", "Height", 400), screenHeight));
         LoadSettings();
         MenuFill();
         fillRecentMenu(recent_->FillLastOpened());
@@ -376,6 +380,17 @@ void MainWindow::buildPages() {
     splitters_[2] = down;
     splitters_[3] = across;
     pages_->addTab(down, QString());
+    for (QSplitter* split : splitters_) {
+        // The hint tells the share of the first pane, as a percentage.
+        connect(split, &QSplitter::splitterMoved, this, [split] {
+            const QList<int> sizes = split->sizes();
+            const int total = sizes.value(0) + sizes.value(1);
+            if (total > 0)
+                split->handle(1)->setToolTip(
+                    QString::fromStdString(oneDecimal(sizes.value(0) * 100.0 / total, decimalSeparator())) +
+                    "%");
+        });
+    }
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
         QWidget* focus[] = {memos_[0], grids_[0], grids_[1], grids_[2]};
         if (page >= 0 && page < 4) focus[page]->setFocus();

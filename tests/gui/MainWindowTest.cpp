@@ -134,8 +134,14 @@ TEST_F(GuiTest, ACommentIsWrittenForTheRowItWasTypedIn) {
     QTableView* h = window->grid(ResultKind::H);
     window->pages()->setCurrentIndex(1);
     h->selectRow(1);
-    window->memo(1)->setPlainText("a\nb");
+    window->memo(1)->setPlainText("first");
     EXPECT_TRUE(window->commentTimerRunning());
+    EXPECT_TRUE(window->store().isModified());
+    window->TimerWriteCommentTimer(); // the five seconds have passed
+    EXPECT_FALSE(window->commentTimerRunning());
+    EXPECT_EQ(window->store().comments().read("CommentH", window->store().GetCommentName(ResultKind::H, 1)),
+              "first");
+    window->memo(1)->setPlainText("a\nb");
     h->selectRow(2); // writes at once, for row 2
     EXPECT_FALSE(window->commentTimerRunning());
     const std::string key = window->store().GetCommentName(ResultKind::H, 1);
