@@ -692,7 +692,8 @@ void MainWindow::runModal(QDialog& dialog) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (closing_) return event->accept();
-    if (busy_ || store_->CheckModifyProject() == Answer::Cancel) {
+    // A read in progress may be left: the worker stops at its next transfer and what was merged stays.
+    if (store_->CheckModifyProject() == Answer::Cancel) {
         event->ignore();
         return;
     }
