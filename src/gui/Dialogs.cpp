@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace vardo::gui {
@@ -22,6 +23,18 @@ QString u(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
 } // namespace
+
+void keepOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    QRect r = window->frameGeometry();
+    if (r.right() > avail.right()) r.moveRight(avail.right());
+    if (r.left() < avail.left()) r.moveLeft(avail.left());
+    if (r.bottom() > avail.bottom()) r.moveBottom(avail.bottom());
+    if (r.top() < avail.top()) r.moveTop(avail.top());
+    if (r.topLeft() != window->frameGeometry().topLeft()) window->move(r.topLeft());
+}
 
 StatusWindow::StatusWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     auto* layout = new QVBoxLayout(this);
@@ -82,6 +95,11 @@ LanguageDialog::LanguageDialog(QWidget* parent, const std::function<void(int)>& 
         accept();
     });
     setFixedSize(sizeHint().expandedTo(QSize(240, 120)));
+}
+
+void LanguageDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    keepOnScreen(this);
 }
 
 InfoDialog::InfoDialog(QWidget* parent, const ReadCounters& c) : QDialog(parent) {

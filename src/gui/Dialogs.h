@@ -7,6 +7,9 @@
 
 namespace vardo::gui {
 
+// Moves a window that reaches past a screen edge back onto the screen.
+void keepOnScreen(QWidget* window);
+
 // The status history: every status text with its time stamp.
 class StatusWindow : public QWidget {
 public:
@@ -32,6 +35,9 @@ private:
 class LanguageDialog : public QDialog {
 public:
     explicit LanguageDialog(QWidget* parent, const std::function<void(int)>& choose);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 // The read summary.

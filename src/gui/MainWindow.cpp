@@ -194,6 +194,9 @@ void MainWindow::buildActions() {
     }
     action("AUndo")->setEnabled(false);
     action("ARedo")->setEnabled(false);
+    // F1 in any window of the program opens the manual.
+    action("AHelpChm")->setShortcut(QKeySequence::HelpContents);
+    action("AHelpChm")->setShortcutContext(Qt::ApplicationShortcut);
     action("AReport")->setEnabled(false); // reports come with their own window
 }
 

@@ -1,5 +1,7 @@
 #include "ScreenshotWindow.h"
 
+#include "Dialogs.h"
+
 #include "screen/ScreenshotFiles.h"
 #include "text/Messages.h"
 
@@ -293,6 +295,11 @@ void ScreenshotWindow::BtnDeleteClick() {
         status_(pick("Файлы образа экрана удалены", "The screenshot files have been deleted"));
         lblFileName_->clear();
     });
+}
+
+void ScreenshotWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    keepOnScreen(this);
 }
 
 void ScreenshotWindow::closeEvent(QCloseEvent* event) {
