@@ -37,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Quiet prompt;
     static vardo::ProjectView view;
     static vardo::ViewState viewState;
-    static vardo::ProjectStore store(prompt, view, viewState, vardo::StoreConfig{folder() + "/", folder() + "/", "/none/"});
+    static vardo::ProjectStore store(prompt, view, viewState,
+                                     vardo::StoreConfig{folder() + "/", folder() + "/", "/none/"});
     const std::string in = folder() + "/in.expl";
-    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(in, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (store.OpenProject(in)) {
         const std::string out = folder() + "/out.expl";
         if (!store.SaveProject(out)) std::abort();

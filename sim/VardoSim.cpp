@@ -29,6 +29,8 @@ struct Instrument {
     std::vector<std::uint8_t> screen; // made once per configuration
     std::deque<std::uint8_t> pending; // reply bytes waiting to be read
     std::vector<std::uint8_t> written;
+    std::deque<std::uint8_t> script; // when set, every read is served from it whatever was asked
+    bool scripted = false;
     int transfers = 0;
     bool present = true;
     bool unplugged = false; // by the unplug fault
@@ -52,6 +54,8 @@ struct Instrument {
         unplugged = false;
         busChanged = true;
         awaitingClock = false;
+        scripted = false;
+        script.clear();
         relink();
     }
 
@@ -88,6 +92,7 @@ struct Instrument {
     }
 
     void command(const std::uint8_t* bytes, int n) {
+        if (scripted) return;
         if (awaitingClock) {
             awaitingClock = false;
             if (n == 6) pending.push_back(static_cast<std::uint8_t>(config.clockReply));
@@ -246,6 +251,14 @@ size_t vardo_sim_written(unsigned char* buffer, size_t capacity) {
     return s.written.size();
 }
 
+// From now on every read takes its bytes from this stream, in order, whatever the command was.
+void vardo_sim_script(const unsigned char* bytes, size_t count) {
+    auto& s = instrument();
+    std::lock_guard lock(s.mutex);
+    s.scripted = true;
+    s.script.assign(bytes, bytes + count);
+}
+
 int vardo_sim_transfers() {
     auto& s = instrument();
     std::lock_guard lock(s.mutex);
@@ -306,6 +319,13 @@ int usb_bulk_read(usb_dev_handle*, int ep, char* bytes, int size, int) {
     std::lock_guard lock(s.mutex);
     if (const int f = s.fault()) return f;
     if (ep != 0x82 || size < 0) return -EINVAL;
+    if (s.scripted) {
+        if (s.script.empty()) return -ETIMEDOUT;
+        const std::size_t n = std::min(static_cast<std::size_t>(size), s.script.size());
+        std::copy_n(s.script.begin(), n, bytes);
+        s.script.erase(s.script.begin(), s.script.begin() + static_cast<std::ptrdiff_t>(n));
+        return static_cast<int>(n);
+    }
     if (s.pending.empty()) return -ETIMEDOUT; // the instrument has nothing to say
     std::size_t n = std::min(static_cast<std::size_t>(size), s.pending.size());
     if (s.transfers == s.config.shortAt && n > 1) n /= 2;
