@@ -59,6 +59,8 @@ void MainWindow::AGaugeReadExecute() {
                 SetStatusBarGeneral(u(messageText(msg::NewProjectCreated)) + NewApplicationTitle() + "\"");
             }
             ClearAllTables();
+            // Without a project the results would have nowhere to go; the store has said why.
+            if (!store_->isOpen()) return;
             newProject = true;
         }
         store_->clearCounters();

@@ -213,3 +213,22 @@ TEST_F(Undo, SavingMarksEverySnapshotButRedo00Changed) {
 
 } // namespace
 } // namespace vardo::test
+
+namespace vardo::test {
+namespace {
+
+TEST_F(Undo, AFailedSaveLeavesTheSnapshotsSayingChanged) {
+    step("A", 1);
+    step("B", 2);
+    ASSERT_TRUE(store.Undo()); // Redo00 now holds the current state, changed and never saved
+    ASSERT_TRUE(store.isModified());
+    std::filesystem::create_directories(dir.file("p.expl.tmp"));
+    prompt.expect("Can't save file", Answer::Cancel);
+    ASSERT_FALSE(store.SaveProject(dir.file("p.expl")));
+    ASSERT_TRUE(store.Redo());
+    ASSERT_TRUE(store.Undo());
+    EXPECT_TRUE(store.isModified()) << "nothing was saved, so the state must not count as saved";
+}
+
+} // namespace
+} // namespace vardo::test

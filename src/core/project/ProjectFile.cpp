@@ -170,9 +170,6 @@ bool ProjectStore::OpenProject(const std::string& path) {
 
 bool ProjectStore::SaveProject(const std::string& path) {
     return guarded(prompt_, "SaveProject", false, [&] {
-        SetAllUndoRedoAsChanged();
-        SetRedo00AsUnchanged();
-
         const std::string tmp = path + ".tmp";
         File out;
         for (;;) {
@@ -215,6 +212,9 @@ bool ProjectStore::SaveProject(const std::string& path) {
                 return false;
             }
         }
+        // Only a save that happened may make a snapshot count as the saved state.
+        SetAllUndoRedoAsChanged();
+        SetRedo00AsUnchanged();
         state_.Header = h;
         view_.titleChanged();
         return true;
