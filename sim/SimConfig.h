@@ -18,6 +18,7 @@ struct SimConfig {
     int latencyUs = 0;
     int clockReply = 0x0D;
     bool present = true;
+    bool noAccess = false; // on the bus, but usb_open fails (no permission)
 
     // Faults, by 1-based transfer number (every bulk read and write counts); 0 = none.
     int timeoutAt = 0;

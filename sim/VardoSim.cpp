@@ -290,7 +290,7 @@ struct usb_bus* usb_get_busses(void) {
 usb_dev_handle* usb_open(struct usb_device* dev) {
     auto& s = instrument();
     std::lock_guard lock(s.mutex);
-    if (dev != &s.device || !s.onBus()) return nullptr;
+    if (dev != &s.device || !s.onBus() || s.config.noAccess) return nullptr;
     return reinterpret_cast<usb_dev_handle*>(&s.handle);
 }
 

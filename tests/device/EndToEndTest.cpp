@@ -171,6 +171,14 @@ TEST_F(Device, AnAbsentInstrumentIsReportedAndNothingWaitsForever) {
               CommandOutcome::NotFound);
 }
 
+TEST_F(Device, AnInstrumentThatCannotBeOpenedPointsAtThePermission) {
+    start("variant=1;noaccess=1");
+    EXPECT_EQ(session->connect(), CommandOutcome::NotFound);
+    EXPECT_TRUE(shown("install the udev rule 60-vardo.rules"));
+    EXPECT_EQ(session->run(DeviceEvent::EEPROMRdEvent, DeviceCommand::EEPROMRd, 5s),
+              CommandOutcome::NotFound);
+}
+
 TEST_F(Device, NothingNewEndsTheReadAtOnce) {
     start("variant=0;h=0;d=0;runs=0");
     ASSERT_EQ(session->connect(), CommandOutcome::Done);

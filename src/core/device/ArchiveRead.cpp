@@ -54,8 +54,7 @@ bool USBThread::beginParameterStep() {
         stepOutcome_ = CommandOutcome::NotConnected;
         return false;
     }
-    if (usb_.FindDevice() != 0) {
-        DeviceNotFound();
+    if (!findInstrument()) {
         stepOutcome_ = CommandOutcome::NotFound;
         return false;
     }

@@ -23,8 +23,7 @@ unsigned USBThread::SetTime() {
         ShowHistory();
         return done(0, CommandOutcome::Unsupported);
     }
-    if (usb_.FindDevice() != 0) {
-        DeviceNotFound();
+    if (!findInstrument()) {
         return done(0, CommandOutcome::NotFound);
     }
     setStatus(devtext::TimeSynchronization);

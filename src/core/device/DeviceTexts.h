@@ -25,6 +25,7 @@ inline constexpr int ReadingEeprom = 15;
 inline constexpr int EepromRead = 16;
 inline constexpr int ReplyTooLong = 17;
 inline constexpr int EepromHeaderRefused = 18;
+inline constexpr int NoAccess = 19;
 } // namespace devtext
 
 inline constexpr auto kDeviceTexts = makePairs(

@@ -14,8 +14,9 @@ unsigned USBThread::EEPROMRd() {
     };
     setStatus(devtext::ReadingEeprom);
     ShowStatus();
-    if (usb_.FindDevice() != 0) {
-        setStatus(messageText(msg::CheckConnection));
+    if (const int found = usb_.FindDevice(); found != 0) {
+        setStatus(found == 2 ? std::string(kDeviceTexts[devtext::NoAccess])
+                             : std::string(messageText(msg::CheckConnection)));
         ShowStatus();
         Link(LinkColour::Yellow);
         return complete(0, CommandOutcome::NotFound);

@@ -108,9 +108,14 @@ int LibUsb::FindDevice() {
     if (busChanges == 0 && deviceChanges == 0 && handle_) return 0;
     if (handle_) api_->usb_close(handle_); // a bus change: the old handle may name a device that is gone
     handle_ = api_->usb_open(dev);
-    const int config = handle_ ? api_->usb_set_configuration(handle_, 1) : -ENODEV;
+    if (!handle_) {
+        // On Linux this is nearly always a missing permission (the udev rule).
+        log("Device NOT opened!");
+        return 2;
+    }
+    const int config = api_->usb_set_configuration(handle_, 1);
     if (config < 0 && statusError_) statusError_(ErrorText(config));
-    const int claim = handle_ ? api_->usb_claim_interface(handle_, 0) : -ENODEV;
+    const int claim = api_->usb_claim_interface(handle_, 0);
     if (claim < 0 && statusError_) statusError_(ErrorText(claim));
     log("Device found!");
     return 0;

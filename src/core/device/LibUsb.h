@@ -36,7 +36,7 @@ public:
     }
 
     int InitLibrary();     // 0 ready, 1 the library failed to load, 2 an entry point is missing
-    int FindDevice();      // 0 found and open, 1 not on the bus
+    int FindDevice();      // 0 found and open, 1 not on the bus, 2 on the bus but not to be opened
     int IsDevicePresent(); // 0 on the bus, 1 not
     void CloseDevice();
     void CloseLibrary();

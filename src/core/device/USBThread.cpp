@@ -160,6 +160,19 @@ void USBThread::DeviceNotFound() {
     Link(LinkColour::Yellow);
 }
 
+bool USBThread::findInstrument() {
+    const int found = usb_.FindDevice();
+    if (found == 2) {
+        events_.ResetDeviceEvents();
+        setStatus(devtext::NoAccess);
+        ShowStatus();
+        Link(LinkColour::Yellow);
+    } else if (found != 0) {
+        DeviceNotFound();
+    }
+    return found == 0;
+}
+
 void USBThread::Error(const char* name) {
     try {
         setStatus(std::string(messageText(76)) + " (" + name + ")");

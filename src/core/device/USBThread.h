@@ -58,6 +58,8 @@ private:
     unsigned EEPROMRd();
     void Error(const char* name);
     void DeviceNotFound();
+    // FindDevice with the report of a failure: "Check Connection", or the missing permission.
+    bool findInstrument();
 
     // Archive read steps; `fetch` says whether the record step has anything to do.
     bool beginParameterStep();               // connected and found: "Reading parameters..."

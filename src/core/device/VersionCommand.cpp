@@ -16,8 +16,7 @@ unsigned USBThread::RdVersionCmd() {
         outcome_ = CommandOutcome::NotConnected;
         return 0;
     }
-    if (usb_.FindDevice() != 0) {
-        DeviceNotFound();
+    if (!findInstrument()) {
         outcome_ = CommandOutcome::NotFound;
         return 0;
     }
