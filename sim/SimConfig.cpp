@@ -57,6 +57,8 @@ SimConfig parseSimConfig(const std::string& text) {
             c.clockReply = static_cast<int>(std::strtol(value.c_str(), nullptr, 0));
         else if (key == "present")
             c.present = n != 0;
+        else if (key == "noaccess")
+            c.noAccess = n != 0;
         else if (key == "timeout")
             c.timeoutAt = n;
         else if (key == "short")
