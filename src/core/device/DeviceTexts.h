@@ -46,6 +46,9 @@ inline constexpr auto kDeviceTexts = makePairs(
     "Reading the EEPROM-memory of the device", "EEPROM-память прибора считана в файл \"EEPROM.bin\"",
     "EEPROM-memory of the device is read to file \"EEPROM.bin\"", "Прибор прислал ответ длиннее ожидаемого",
     "The instrument sent a reply longer than expected", "Прибор прислал недопустимые размеры EEPROM",
-    "The instrument reported an invalid EEPROM size");
+    "The instrument reported an invalid EEPROM size",
+    "Нет доступа к прибору: установите правило udev 60-vardo.rules и переподключите прибор",
+    "No access to the instrument: install the udev rule 60-vardo.rules and plug the instrument in again");
+static_assert(kDeviceTexts.size() == devtext::NoAccess + 1, "every device text number has its pair");
 
 } // namespace vardo

@@ -39,6 +39,8 @@ inline constexpr auto kStoreTexts = makePairs(
     "Файл отмены повреждён, шаг не может быть отменён или восстановлен.",
     "The undo file is damaged; the step cannot be undone or redone.");
 
+static_assert(kStoreTexts.size() == storetext::SnapshotDamaged + 1, "every store text number has its pair");
+
 // Texts of the undoable operations: after undo, after redo, Undo tooltip, Redo tooltip.
 struct UndoTexts {
     std::string_view afterUndo, afterRedo, undoTooltip, redoTooltip;

@@ -21,7 +21,10 @@ template <std::size_t N> struct PairTable {
     std::array<std::string_view, N> entries;
 
     static constexpr std::size_t size() { return N / 2; }
-    std::string_view get(std::size_t i, Language lang) const { return entries[2 * i + languageIndex(lang)]; }
+    std::string_view get(std::size_t i, Language lang) const {
+        return i < size() ? entries[2 * i + static_cast<std::size_t>(languageIndex(lang))]
+                          : std::string_view();
+    }
     std::string_view operator[](std::size_t i) const { return get(i, currentLanguage()); }
 };
 
