@@ -461,21 +461,36 @@ void MainWindow::LoadSettings() {
         setGeometry(avail.x() + g.left, avail.y() + g.top, g.width, g.height);
         if (g.maximized) setWindowState(Qt::WindowMaximized);
 
-        auto limited = [&](const char* key) {
-            return readLimitedInt(p, *findSetting("FormMain", key), sz, g.width, g.height);
+        // A key that was never written gets a size that fits this platform's font (the stored
+        // default of 50 pixels was made for an 8-point font and cuts dates off here).
+        auto limited = [&](const std::string& key, int fitted) {
+            const SettingKey& k = *findSetting("FormMain", key);
+            if (p.readString("FormMain", key, "").empty())
+                return limitSetting(k.limit, std::max(50, fitted), sz, g.width, g.height);
+            return readLimitedInt(p, k, sz, g.width, g.height);
         };
-        splitters_[0]->setSizes({limited("HeightStringGridH"), g.height});
-        splitters_[1]->setSizes({limited("HeightStringGridD"), g.height});
-        splitters_[2]->setSizes({g.height, limited("HeightMemoCommentScan")});
-        splitters_[3]->setSizes({limited("WidthStringGridScan"), g.width});
+        splitters_[0]->setSizes({limited("HeightStringGridH", g.height / 2), g.height});
+        splitters_[1]->setSizes({limited("HeightStringGridD", g.height / 2), g.height});
+        splitters_[2]->setSizes({g.height, limited("HeightMemoCommentScan", 50)});
+        const QFontMetrics fm(font());
+        const auto fit = [&](const char* sample) {
+            return fm.horizontalAdvance(QString::fromUtf8(sample)) + 14;
+        };
+        const char* samples[3][6] = {{"00.00.00", "00:00:00", "000000", "D, mm", "000.0", "Проволока"},
+                                     {"00.00.00", "00:00:00", "000000", "D, mm", "000.0", "Проволока"},
+                                     {"00.00.00", "00:00:00", "000000", "D, mm", "Проволока", ""}};
+        int scanWidth = 0;
+        for (int c = 0; c < 5; ++c)
+            scanWidth += fit(samples[2][c]);
+        splitters_[3]->setSizes({limited("WidthStringGridScan", scanWidth + 20), g.width});
         for (int k = 0; k < 3; ++k)
             for (int c = 0; c < models_[k]->columnCount(); ++c)
                 grids_[k]->setColumnWidth(
-                    c,
-                    limited(
-                        ("WidthStringGrid" + std::string(kGridSuffix[k]) + "_" + std::to_string(c)).c_str()));
+                    c, limited("WidthStringGrid" + std::string(kGridSuffix[k]) + "_" + std::to_string(c),
+                               fit(samples[k][c])));
         for (int c = 0; c < 2; ++c)
-            detail_->setColumnWidth(c, limited(("WidthStringGridScanDetail_" + std::to_string(c)).c_str()));
+            detail_->setColumnWidth(
+                c, limited("WidthStringGridScanDetail_" + std::to_string(c), fit("000.0 mm")));
 
         pages_->setCurrentIndex(
             static_cast<int>(startPageFromText(p.readString("FormMain", "OpenTab", "C"))));
