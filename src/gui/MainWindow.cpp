@@ -82,12 +82,13 @@ MainWindow::MainWindow(MainWindowOptions options) : options_(std::move(options))
         buildToolBar();
         buildPages();
         buildStatusBar();
+        LoadSettings();
+        MenuFill();
+        // Made after the main window, so start-up texts stay out of its history.
         status_ = new StatusWindow(this);
         const int screenHeight = screen() ? screen()->availableGeometry().height() : 1080;
         status_->resize(status_->width(),
                         std::min(settings_->readInt("frmStatus", "Height", 400), screenHeight));
-        LoadSettings();
-        MenuFill();
         fillRecentMenu(recent_->FillLastOpened());
 
         if (options_.startDevice) {
@@ -412,6 +413,7 @@ void MainWindow::buildStatusBar() {
     sbStatus_->setFlat(true);
     sbStatus_->setStyleSheet("text-align: left; padding: 0 4px;");
     connect(sbStatus_, &QPushButton::clicked, this, [this] {
+        if (!status_) return;
         if (status_->isVisible()) {
             status_->hide();
             status_->dockState = 0;
@@ -553,8 +555,10 @@ void MainWindow::saveSettings() {
     p.writeInt("FormMain", "WidthStringGridScan", grids_[2]->width());
     p.writeString("FormMain", "OpenTab",
                   std::string(startPageText(static_cast<StartPage>(std::max(0, pages_->currentIndex())))));
-    p.writeInt("frmStatus", "Width", status_->width());
-    p.writeInt("frmStatus", "Height", status_->height());
+    if (status_) {
+        p.writeInt("frmStatus", "Width", status_->width());
+        p.writeInt("frmStatus", "Height", status_->height());
+    }
 }
 
 void MainWindow::setToggle(QAction* a, bool on) {
@@ -628,7 +632,7 @@ void MainWindow::MenuFill() {
         for (auto* model : models_)
             model->languageChanged();
         detailModel_->languageChanged();
-        status_->retranslate();
+        if (status_) status_->retranslate();
     });
 }
 
@@ -663,10 +667,10 @@ void MainWindow::general(std::string_view text) {
 }
 void MainWindow::link(std::string_view text) {
     linkText_->setText(u(text));
-    if (!text.empty()) status_->addLine(u(text));
+    if (status_ && !text.empty()) status_->addLine(u(text));
 }
 void MainWindow::history(std::string_view text) {
-    status_->addLine(u(text));
+    if (status_) status_->addLine(u(text));
 }
 void MainWindow::panel0(std::string_view text) {
     sbStatus_->setText(u(text));
@@ -720,8 +724,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         stopDevice();
         saveSettings();
         store_->RemoveTempDir();
-        status_->dockState = 0;
-        status_->hide();
+        if (status_) {
+            status_->dockState = 0;
+            status_->hide();
+        }
     });
     event->accept();
 }
