@@ -313,6 +313,9 @@ void MainWindow::buildPages() {
     layout->setContentsMargins(0, 0, 0, 0);
     pages_ = new QTabWidget(central);
     pages_->setObjectName("PageControl1");
+    // A narrow window shortens the captions rather than hiding a page behind scroll arrows.
+    pages_->setUsesScrollButtons(false);
+    pages_->setElideMode(Qt::ElideRight);
     layout->addWidget(pages_);
     setCentralWidget(central);
 
@@ -627,8 +630,10 @@ void MainWindow::MenuFill() {
         menus_["itmReportParam"]->setTitle(m(78));
         menus_["itmSkinSelect"]->setTitle(m(72));
         menus_["itmHelp"]->setTitle(m(24));
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             pages_->setTabText(i, m(27 + i));
+            pages_->setTabToolTip(i, m(27 + i));
+        }
         for (auto* model : models_)
             model->languageChanged();
         detailModel_->languageChanged();
