@@ -99,7 +99,7 @@ MainWindow::MainWindow(MainWindowOptions options) : options_(std::move(options))
                 QMetaObject::invokeMethod(
                     this,
                     [this] {
-                        if (handover_) handover_->pump();
+                        if (handover_) handover_->pumpFor(std::chrono::milliseconds(15));
                     },
                     Qt::QueuedConnection);
             });

@@ -4,6 +4,7 @@
 #include "SimControl.h"
 #include "text/Language.h"
 
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <string>
@@ -123,6 +124,28 @@ TEST(DeviceMonitorPoll, TicksUntilStopped) {
     const int after = ticks;
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(ticks, after);
+}
+
+} // namespace
+} // namespace vardo::test
+
+namespace vardo::test {
+namespace {
+
+TEST(PumpedHandoverStream, AStreamOfHandOversIsTakenInOnePass) {
+    PumpedHandover handover;
+    std::atomic<int> done{0};
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i)
+            handover.run([&] { ++done; });
+    });
+    int largestPass = 0;
+    while (done < 200)
+        largestPass = std::max(largestPass, handover.pumpFor(std::chrono::milliseconds(2000)));
+    worker.join();
+    EXPECT_GT(largestPass, 1) << "a pass takes the hand-overs that follow, not only one";
+    handover.shutdown();
+    EXPECT_FALSE(handover.run([] {}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@ bool PumpedHandover::run(const std::function<void()>& fn) {
         if (shutdown_) return false;
         queue_.push_back(&item);
     }
+    cv_.notify_all(); // a window thread inside pumpFor takes it at once
     if (wake_) wake_();
     std::unique_lock lock(mutex_);
     cv_.wait(lock, [&] { return item.done || shutdown_; });
@@ -45,6 +46,24 @@ int PumpedHandover::pump() {
         cv_.notify_all();
         ++ran;
     }
+}
+
+int PumpedHandover::pumpFor(std::chrono::milliseconds budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    int ran = pump();
+    if (ran == 0) return 0; // a wake whose hand-over an earlier pass already took
+    while (std::chrono::steady_clock::now() < until) {
+        {
+            std::unique_lock lock(mutex_);
+            if (!cv_.wait_until(
+                    lock, std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(1)),
+                    [&] { return !queue_.empty() || shutdown_; }))
+                break; // the worker has gone quiet: give the event loop its turn
+            if (shutdown_) break;
+        }
+        ran += pump();
+    }
+    return ran;
 }
 
 void PumpedHandover::shutdown() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -40,6 +41,9 @@ public:
     bool run(const std::function<void()>& fn) override;
     // Window thread: runs every waiting hand-over. Returns how many ran.
     int pump();
+    // The same, and keeps taking hand-overs that follow within the budget, so a fast stream of them
+    // costs one pass of the window's event loop per budget rather than one per hand-over.
+    int pumpFor(std::chrono::milliseconds budget);
     void shutdown() override;
     bool isShutDown() const;
 
