@@ -114,9 +114,13 @@ void MainWindow::AScreenshotExecute() {
         }
         screenshot_ = new ScreenshotWindow(
             this, *settings_, dataFolder_, link_, events_,
-            [this](int timeout) { return waitForDevice(DeviceCommand::ScreenshotRd, timeout); },
+            [this](int timeout) {
+                // The report of an earlier read must not end this wait.
+                finished_.remove(static_cast<int>(DeviceCommand::ScreenshotRd));
+                events_.set(DeviceEvent::ScreenRdEvent);
+                return waitForDevice(DeviceCommand::ScreenshotRd, timeout);
+            },
             [this](const QString& t) { SetStatusBarGeneral(t); }, prompt_);
-        finished_.remove(static_cast<int>(DeviceCommand::ScreenshotRd));
         screenshot_->show();
     });
 }

@@ -152,7 +152,6 @@ ScreenshotWindow::ScreenshotWindow(QWidget* parent, Profile& settings, std::stri
     });
     connect(cbDouble_, &QCheckBox::toggled, this, [this](bool on) {
         if (creating_) return;
-        settings_.writeFlag("Screenshot", "Double", on);
         settings_.writeString("Screenshot", "Double", on ? "Yes" : "No");
         copied_ = false;
         RepaintScreenShot();
@@ -214,7 +213,6 @@ void ScreenshotWindow::BtnGetPictureClick() {
         btnGet_->setEnabled(false);
         btnClose_->setEnabled(false);
         link_.imageLength = 0;
-        events_.set(DeviceEvent::ScreenRdEvent);
         if (wait_(5000)) {
             saved_ = {};
             copied_ = false;

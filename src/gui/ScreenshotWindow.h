@@ -22,6 +22,7 @@ namespace vardo::gui {
 // TfrmScreenshot: fetches the instrument's display, shows it with its frame, saves and copies it.
 class ScreenshotWindow : public QDialog {
 public:
+    // Asks for a screen image and waits for it: true when the read completed in time.
     using Wait = std::function<bool(int timeoutMs)>;
     using Status = std::function<void(const QString&)>;
 

@@ -23,6 +23,10 @@ TEST_F(GuiTest, TheScreenshotWindowFetchesSavesOncePerTypeAndSizeAndNumbersNames
 
     shot->RepaintScreenShot();
     EXPECT_TRUE(shot->lastAutoFile().isEmpty()) << "not twice in the same type and size";
+    sim.configure("variant=1;seed=9"); // another display: a second fetch must wait for it
+    const QImage first = shot->picture();
+    shot->BtnGetPictureClick();
+    EXPECT_NE(shot->picture(), first);
     shot->setFileType(2);
     shot->RepaintScreenShot();
     EXPECT_TRUE(fileExists(data + "Screenshot.jpg"));
