@@ -14,13 +14,7 @@ unsigned USBThread::EEPROMRd() {
     };
     setStatus(devtext::ReadingEeprom);
     ShowStatus();
-    if (const int found = usb_.FindDevice(); found != 0) {
-        setStatus(found == 2 ? std::string(kDeviceTexts[devtext::NoAccess])
-                             : std::string(messageText(msg::CheckConnection)));
-        ShowStatus();
-        Link(LinkColour::Yellow);
-        return complete(0, CommandOutcome::NotFound);
-    }
+    if (!findInstrumentShown()) return complete(0, CommandOutcome::NotFound);
     ProgressShow();
     Link(LinkColour::Green);
     const std::uint8_t command[] = {0x04, 0xFB};

@@ -15,13 +15,7 @@ unsigned USBThread::ScreenshotRd() {
     };
     // The window waits for every outcome, so not-connected and not-found complete too.
     if (!link_.connected) return complete(0, CommandOutcome::NotConnected);
-    if (const int found = usb_.FindDevice(); found != 0) {
-        setStatus(found == 2 ? std::string(kDeviceTexts[devtext::NoAccess])
-                             : std::string(messageText(msg::CheckConnection)));
-        ShowStatus();
-        Link(LinkColour::Yellow);
-        return complete(0, CommandOutcome::NotFound);
-    }
+    if (!findInstrumentShown()) return complete(0, CommandOutcome::NotFound);
     setStatus(messageText(47));
     ShowStatus();
     Link(LinkColour::Green);

@@ -173,6 +173,16 @@ bool USBThread::findInstrument() {
     return found == 0;
 }
 
+bool USBThread::findInstrumentShown() {
+    const int found = usb_.FindDevice();
+    if (found == 0) return true;
+    setStatus(found == 2 ? std::string(kDeviceTexts[devtext::NoAccess])
+                         : std::string(messageText(msg::CheckConnection)));
+    ShowStatus();
+    Link(LinkColour::Yellow);
+    return false;
+}
+
 void USBThread::Error(const char* name) {
     try {
         setStatus(std::string(messageText(76)) + " (" + name + ")");

@@ -60,6 +60,8 @@ private:
     void DeviceNotFound();
     // FindDevice with the report of a failure: "Check Connection", or the missing permission.
     bool findInstrument();
+    // The same for the screen and EEPROM commands: the failure is a status text, pending requests stay.
+    bool findInstrumentShown();
 
     // Archive read steps; `fetch` says whether the record step has anything to do.
     bool beginParameterStep();               // connected and found: "Reading parameters..."
