@@ -19,7 +19,7 @@ unsigned USBThread::SetTime() {
     };
     if (!link_.connected) return done(0, CommandOutcome::NotConnected);
     if (link_.variant == 0) {
-        setStatus(messageText(62));
+        setStatus(messageText(msg::TimeNotSupported));
         ShowHistory();
         return done(0, CommandOutcome::Unsupported);
     }
@@ -42,7 +42,7 @@ unsigned USBThread::SetTime() {
     std::uint8_t reply = 0;
     if (!receive(&reply, 1)) return done(3, CommandOutcome::TransferFailed);
     usb_.CloseDevice();
-    setStatus(messageText(reply == 0x0D ? 60 : 61));
+    setStatus(messageText(reply == 0x0D ? msg::TimeSet : msg::TimeNotSet));
     ShowStatus();
     Link(LinkColour::Grey);
     return done(0, reply == 0x0D ? CommandOutcome::Done : CommandOutcome::IntegrityFailure);

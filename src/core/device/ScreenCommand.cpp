@@ -16,14 +16,14 @@ unsigned USBThread::ScreenshotRd() {
     // The window waits for every outcome, so not-connected and not-found complete too.
     if (!link_.connected) return complete(0, CommandOutcome::NotConnected);
     if (!findInstrumentShown()) return complete(0, CommandOutcome::NotFound);
-    setStatus(messageText(47));
+    setStatus(messageText(msg::ScreenshotReading));
     ShowStatus();
     Link(LinkColour::Green);
     stepOutcome_ = CommandOutcome::Done;
     const unsigned r = link_.variant == 0 ? imageRead0() : segmentRead();
     usb_.CloseDevice();
     Link(LinkColour::Grey);
-    setStatus(messageText(48));
+    setStatus(messageText(msg::ScreenshotRead));
     ShowStatus();
     return complete(r, r != 0 ? CommandOutcome::TransferFailed : stepOutcome_);
 }

@@ -185,7 +185,7 @@ bool USBThread::findInstrumentShown() {
 
 void USBThread::Error(const char* name) {
     try {
-        setStatus(std::string(messageText(76)) + " (" + name + ")");
+        setStatus(std::string(messageText(msg::UsbError)) + " (" + name + ")");
         ShowStatus();
         Link(LinkColour::Red);
         usb_.CloseDevice();
