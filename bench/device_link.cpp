@@ -33,6 +33,7 @@ void BM_ReadPerRecord(benchmark::State& state) {
     sim.configure(config.c_str());
     BenchStore b;
     WorkerOptions options;
+    options.startDelay = 0ms;
     options.errorPause = 0ms;
     DeviceSession session(VARDO_SIM_PATH, options);
     session.onRecord([&](const ResultRecord& r) { b.store->CheckNewResult(r); }, [] {});
@@ -43,7 +44,7 @@ void BM_ReadPerRecord(benchmark::State& state) {
         state.PauseTiming();
         b.store->CreateProject(b.file("p" + std::to_string(round++) + ".expl"));
         state.ResumeTiming();
-        if (session.run(DeviceEvent::DataRdEvent, DeviceCommand::DataRd, 60s) != CommandOutcome::Done) {
+        if (session.run(DeviceCommand::DataRd, 60s) != CommandOutcome::Done) {
             state.SkipWithError("read failed");
             break;
         }
@@ -62,12 +63,12 @@ void BM_ColourScreen(benchmark::State& state) {
     Sim sim;
     sim.configure("variant=1");
     WorkerOptions options;
+    options.startDelay = 0ms;
     DeviceSession session(VARDO_SIM_PATH, options);
     if (session.connect() != CommandOutcome::Done) state.SkipWithError("no instrument");
     for (auto _ : state) {
         session.link().imageLength = 0;
-        if (session.run(DeviceEvent::ScreenRdEvent, DeviceCommand::ScreenshotRd, 10s) !=
-            CommandOutcome::Done) {
+        if (session.run(DeviceCommand::ScreenshotRd, 10s) != CommandOutcome::Done) {
             state.SkipWithError("screen failed");
             break;
         }

@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int variant = data[0] % 3;
     sim.configure(("variant=" + std::to_string(variant)).c_str());
     vardo::WorkerOptions options;
+    options.startDelay = 0ms;
     options.errorPause = 0ms;
     options.screenPause = 0ms;
     vardo::DeviceSession session(VARDO_SIM_PATH, options);
@@ -56,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      [] { store.clearCounters(); });
     if (session.connect(5s) == vardo::CommandOutcome::Done) {
         sim.script(data + 1, size - 1);
-        session.run(vardo::DeviceEvent::DataRdEvent, vardo::DeviceCommand::DataRd, 20s);
-        session.run(vardo::DeviceEvent::ScreenRdEvent, vardo::DeviceCommand::ScreenshotRd, 20s);
+        session.run(vardo::DeviceCommand::DataRd, 20s);
+        session.run(vardo::DeviceCommand::ScreenshotRd, 20s);
     }
     session.stop();
     for (int k = 0; k < vardo::kResultKindCount; ++k) {

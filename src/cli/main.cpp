@@ -112,15 +112,16 @@ int cmdRead(const Args& a) {
     const bool exists = fileExists(path);
     if (!(exists ? s.store.OpenProject(path) : s.store.CreateProject(path))) return FileProblem;
     if (!libraryLoads()) return NotFound;
-    DeviceSession device(defaultLibUsbPath());
+    WorkerOptions options;
+    options.startDelay = std::chrono::milliseconds(0);
+    DeviceSession device(defaultLibUsbPath(), options);
     const CommandOutcome connected = device.connect();
     if (connected != CommandOutcome::Done) return failDevice(connected, device);
 
     s.store.clearCounters();
     device.onRecord([&](const ResultRecord& r) { s.store.CheckNewResult(r); },
                     [&] { s.store.clearCounters(); });
-    const CommandOutcome outcome =
-        device.run(DeviceEvent::DataRdEvent, DeviceCommand::DataRd, std::chrono::minutes(10));
+    const CommandOutcome outcome = device.run(DeviceCommand::DataRd, std::chrono::minutes(10));
     s.store.ArchScanIndCreate();
     // What was merged before a failure is kept.
     if (!s.store.SaveProject(path)) return FileProblem;
@@ -201,6 +202,7 @@ int cmdExport(const Args& a) {
 int withDevice(const std::function<int(DeviceSession&)>& body, std::string eepromPath = "EEPROM.bin") {
     if (!libraryLoads()) return NotFound;
     WorkerOptions options;
+    options.startDelay = std::chrono::milliseconds(0);
     options.eepromPath = std::move(eepromPath);
     DeviceSession device(defaultLibUsbPath(), options);
     const CommandOutcome connected = device.connect();
@@ -222,8 +224,7 @@ int cmdVersion(const Args& a) {
 
 int cmdSetClock(const Args&) {
     return withDevice([&](DeviceSession& device) {
-        const CommandOutcome o =
-            device.run(DeviceEvent::SyncDateTime, DeviceCommand::SetTime, std::chrono::seconds(10));
+        const CommandOutcome o = device.run(DeviceCommand::SetTime, std::chrono::seconds(10));
         if (o != CommandOutcome::Done) return failDevice(o, device);
         std::printf("%s\n", device.lastStatus().c_str());
         return static_cast<int>(Ok);
@@ -234,8 +235,7 @@ int cmdScreenshot(const Args& a) {
     if (a.positional.size() != 1 || !isPictureExtension(a.positional[0])) return Usage;
     return withDevice([&](DeviceSession& device) {
         device.link().imageLength = 0;
-        const CommandOutcome o =
-            device.run(DeviceEvent::ScreenRdEvent, DeviceCommand::ScreenshotRd, std::chrono::seconds(30));
+        const CommandOutcome o = device.run(DeviceCommand::ScreenshotRd, std::chrono::seconds(30));
         if (o != CommandOutcome::Done) return failDevice(o, device);
         DeviceLink& link = device.link();
         const ScreenKind kind = screenKind(link.imageLength, link.variant);
@@ -256,8 +256,7 @@ int cmdEeprom(const Args& a) {
     if (a.positional.size() != 1) return Usage;
     return withDevice(
         [&](DeviceSession& device) {
-            const CommandOutcome o =
-                device.run(DeviceEvent::EEPROMRdEvent, DeviceCommand::EEPROMRd, std::chrono::minutes(5));
+            const CommandOutcome o = device.run(DeviceCommand::EEPROMRd, std::chrono::minutes(5));
             return o == CommandOutcome::Done ? static_cast<int>(Ok) : failDevice(o, device);
         },
         a.positional[0]);

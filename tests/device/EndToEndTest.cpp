@@ -28,6 +28,7 @@ class Device : public StoreTest {
 protected:
     Device() {
         newProject();
+        options.startDelay = 0ms;
         options.screenPause = 0ms;
         options.errorPause = 0ms;
         options.eepromPath = dir.file("EEPROM.bin");
@@ -41,7 +42,7 @@ protected:
     }
     CommandOutcome read() {
         store.clearCounters();
-        const CommandOutcome o = session->run(DeviceEvent::DataRdEvent, DeviceCommand::DataRd, 30s);
+        const CommandOutcome o = session->run(DeviceCommand::DataRd, 30s);
         store.ArchScanIndCreate();
         return o;
     }
@@ -99,7 +100,7 @@ TEST_P(EveryVariant, VersionThenReadThenASecondReadThatAddsNothing) {
 TEST_P(EveryVariant, TheClockIsSetWhereTheInstrumentHasOne) {
     start(config());
     ASSERT_EQ(session->connect(), CommandOutcome::Done);
-    const CommandOutcome o = session->run(DeviceEvent::SyncDateTime, DeviceCommand::SetTime, 10s);
+    const CommandOutcome o = session->run(DeviceCommand::SetTime, 10s);
     if (GetParam() == 0) {
         EXPECT_EQ(o, CommandOutcome::Unsupported);
         EXPECT_TRUE(shown("Time is not set, not supported by this device"));
@@ -115,8 +116,7 @@ TEST_P(EveryVariant, TheScreenArrivesWhole) {
     start(config());
     ASSERT_EQ(session->connect(), CommandOutcome::Done);
     session->link().imageLength = 0;
-    ASSERT_EQ(session->run(DeviceEvent::ScreenRdEvent, DeviceCommand::ScreenshotRd, 10s),
-              CommandOutcome::Done);
+    ASSERT_EQ(session->run(DeviceCommand::ScreenshotRd, 10s), CommandOutcome::Done);
     EXPECT_EQ(session->link().imageLength, GetParam() == 0 ? 1024u : 153600u)
         << "variant 0 has the monochrome display";
     EXPECT_TRUE(shown("Screenshot readed"));
@@ -128,7 +128,7 @@ TEST_P(EveryVariant, TheScreenArrivesWhole) {
 TEST_P(EveryVariant, TheEepromIsDumped) {
     start(config("eeprom=256:32"));
     ASSERT_EQ(session->connect(), CommandOutcome::Done);
-    ASSERT_EQ(session->run(DeviceEvent::EEPROMRdEvent, DeviceCommand::EEPROMRd, 10s), CommandOutcome::Done);
+    ASSERT_EQ(session->run(DeviceCommand::EEPROMRd, 10s), CommandOutcome::Done);
     const std::string dump = readFile(dir.file("EEPROM.bin"));
     ASSERT_EQ(dump.size(), 8192u);
     EXPECT_EQ(static_cast<std::uint8_t>(dump[256 + 3]), 7 + 3);
@@ -140,12 +140,10 @@ INSTANTIATE_TEST_SUITE_P(Variants, EveryVariant, ::testing::Values(0, 1, 2));
 TEST_F(Device, AColourScreenOfVariantZeroAndAnOversizedOne) {
     start("variant=0;screen=colour");
     ASSERT_EQ(session->connect(), CommandOutcome::Done);
-    ASSERT_EQ(session->run(DeviceEvent::ScreenRdEvent, DeviceCommand::ScreenshotRd, 10s),
-              CommandOutcome::Done);
+    ASSERT_EQ(session->run(DeviceCommand::ScreenshotRd, 10s), CommandOutcome::Done);
     EXPECT_EQ(session->link().imageLength, 153600u);
     sim.configure("variant=0;oversize=image");
-    ASSERT_EQ(session->run(DeviceEvent::ScreenRdEvent, DeviceCommand::ScreenshotRd, 10s),
-              CommandOutcome::Done);
+    ASSERT_EQ(session->run(DeviceCommand::ScreenshotRd, 10s), CommandOutcome::Done);
     EXPECT_EQ(session->link().imageLength, 200000u) << "kept as announced, drawn as monochrome";
 }
 
@@ -165,18 +163,15 @@ TEST_F(Device, AnAbsentInstrumentIsReportedAndNothingWaitsForever) {
     sim.plug(false);
     EXPECT_EQ(read(), CommandOutcome::NotFound);
     EXPECT_TRUE(shown("Check Connection"));
-    EXPECT_EQ(session->run(DeviceEvent::ScreenRdEvent, DeviceCommand::ScreenshotRd, 5s),
-              CommandOutcome::NotFound);
-    EXPECT_EQ(session->run(DeviceEvent::EEPROMRdEvent, DeviceCommand::EEPROMRd, 5s),
-              CommandOutcome::NotFound);
+    EXPECT_EQ(session->run(DeviceCommand::ScreenshotRd, 5s), CommandOutcome::NotFound);
+    EXPECT_EQ(session->run(DeviceCommand::EEPROMRd, 5s), CommandOutcome::NotFound);
 }
 
 TEST_F(Device, AnInstrumentThatCannotBeOpenedPointsAtThePermission) {
     start("variant=1;noaccess=1");
     EXPECT_EQ(session->connect(), CommandOutcome::NotFound);
     EXPECT_TRUE(shown("install the udev rule 60-vardo.rules"));
-    EXPECT_EQ(session->run(DeviceEvent::EEPROMRdEvent, DeviceCommand::EEPROMRd, 5s),
-              CommandOutcome::NotFound);
+    EXPECT_EQ(session->run(DeviceCommand::EEPROMRd, 5s), CommandOutcome::NotFound);
 }
 
 TEST_F(Device, NothingNewEndsTheReadAtOnce) {
@@ -233,17 +228,14 @@ TEST_F(Device, ScreenAndEepromFaults) {
     start("variant=2;badcrc=segment:5");
     ASSERT_EQ(session->connect(), CommandOutcome::Done);
     session->link().imageLength = 0;
-    EXPECT_EQ(session->run(DeviceEvent::ScreenRdEvent, DeviceCommand::ScreenshotRd, 10s),
-              CommandOutcome::IntegrityFailure);
+    EXPECT_EQ(session->run(DeviceCommand::ScreenshotRd, 10s), CommandOutcome::IntegrityFailure);
     EXPECT_EQ(session->link().imageLength, 0u) << "a partial image is never shown";
 
     writeFile(dir.file("EEPROM.bin"), "previous dump");
     for (const char* config :
          {"variant=1;eeprom=600:4", "variant=1;eeprom=256:0", "variant=1;eeprom=256:4;timeout=3"}) {
         sim.configure(config);
-        EXPECT_NE(session->run(DeviceEvent::EEPROMRdEvent, DeviceCommand::EEPROMRd, 10s),
-                  CommandOutcome::Done)
-            << config;
+        EXPECT_NE(session->run(DeviceCommand::EEPROMRd, 10s), CommandOutcome::Done) << config;
         EXPECT_EQ(readFile(dir.file("EEPROM.bin")), "previous dump") << config;
     }
 }
@@ -259,7 +251,7 @@ TEST_F(Device, StoppingInTheMiddleOfALongReadIsQuickAndLeavesTheProjectConsisten
         },
         [] {});
     sim.configure("variant=1;h=2000;d=1000;runs=30;latency_us=100");
-    std::thread reader([&] { session->run(DeviceEvent::DataRdEvent, DeviceCommand::DataRd, 60s); });
+    std::thread reader([&] { session->run(DeviceCommand::DataRd, 60s); });
     while (merged < 300)
         std::this_thread::sleep_for(1ms);
     const auto t0 = std::chrono::steady_clock::now();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/DeviceLink.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -21,6 +23,25 @@ enum class DeviceEvent : int {
     CheckDeviceConnect,
     TerminateEvent,
 };
+
+// The request event that asks the worker for a command.
+constexpr DeviceEvent requestEvent(DeviceCommand command) {
+    switch (command) {
+    case DeviceCommand::PresenceCheck:
+        return DeviceEvent::CheckDeviceConnect;
+    case DeviceCommand::RdVersion:
+        return DeviceEvent::RdVersion;
+    case DeviceCommand::SetTime:
+        return DeviceEvent::SyncDateTime;
+    case DeviceCommand::DataRd:
+        return DeviceEvent::DataRdEvent;
+    case DeviceCommand::ScreenshotRd:
+        return DeviceEvent::ScreenRdEvent;
+    case DeviceCommand::EEPROMRd:
+        return DeviceEvent::EEPROMRdEvent;
+    }
+    return DeviceEvent::CheckDeviceConnect;
+}
 
 class DeviceEvents {
 public:

@@ -23,6 +23,8 @@ enum class CommandOutcome : int {
     Unsupported, // the instrument does not have the command (the clock of a variant-0 instrument)
     FileError,   // the EEPROM dump could not be stored
     Stopped,     // the program is closing
+    Unplugged,   // the instrument left the bus during the command
+    TimedOut,    // the caller stopped waiting (a session's run ends the worker then)
 };
 
 // State shared by the device worker and the window.
