@@ -182,7 +182,7 @@ TEST_F(Undo, ADamagedSnapshotIsRefusedAndNothingChanges) {
 TEST_F(Undo, WorkingFilesThatCannotBeCreatedStopTheRestore) {
     step("A", 1);
     std::filesystem::create_directories(store.archivePath(ResultKind::D) + ".new");
-    prompt.expect("Can't create temporary file to work with project.\nContinue is not impossible.\n\nIt is "
+    prompt.expect("Can't create temporary file to work with project.\nContinuing is impossible.\n\nIt is "
                   "recommended");
     EXPECT_FALSE(store.Undo());
     EXPECT_EQ(numbers(ResultKind::H), Numbers{1});

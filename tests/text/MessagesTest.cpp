@@ -1,4 +1,5 @@
 #include "text/Messages.h"
+#include "project/StoreTexts.h"
 #include "text/Cp1251.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,20 @@ TEST(MessageTable, LookupFollowsTheCurrentLanguage) {
     EXPECT_EQ(messageText(15), "Read");
     setCurrentLanguage(Language::Russian);
     EXPECT_EQ(messageText(15), "Считать");
+}
+
+// The English texts must say what the Russian ones say: the work cannot go on.
+TEST(StoreTexts, ProjectFileFailuresSayContinuingIsImpossible) {
+    for (const int k :
+         {storetext::CantCreateTempFolder, storetext::CantOpenProject, storetext::ProjectDamaged,
+          storetext::CantCreateTempFile, storetext::CantCopyProjectData}) {
+        EXPECT_TRUE(
+            kStoreTexts.get(k, Language::Russian).ends_with("\nПродолжение работы с проектом невозможно"))
+            << k;
+        EXPECT_TRUE(kStoreTexts.get(k, Language::English).ends_with(".\nContinuing is impossible.")) << k;
+    }
+    EXPECT_EQ(kStoreTexts.get(storetext::ProjectDamaged, Language::English),
+              "Project file is damaged.\nContinuing is impossible.");
 }
 
 // Our own table must agree with the system's converter for every byte.

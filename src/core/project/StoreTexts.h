@@ -20,18 +20,18 @@ inline constexpr int SnapshotDamaged = 9;
 
 inline constexpr auto kStoreTexts = makePairs(
     "Программе не удалось создать временную папку для работы.\nПродолжение работы с проектом невозможно",
-    "Can't create temp folder.\nContinue is not impossible.", "Файл существует. Перезаписать?",
+    "Can't create temp folder.\nContinuing is impossible.", "Файл существует. Перезаписать?",
     "File exists. Overwrite?",
     "Программе не удалось открыть файл проекта.\nПродолжение работы с проектом невозможно",
-    "Can't open project file.\nContinue is not impossible.",
+    "Can't open project file.\nContinuing is impossible.",
     "Нарушена структура файла проекта.\nПродолжение работы с проектом невозможно",
-    "Project file is damaged.\nContinue is not impossible.",
+    "Project file is damaged.\nContinuing is impossible.",
     "Программе не удалось создать временный файл для работы с проектом.\nПродолжение работы с проектом "
     "невозможно",
-    "Can't create temporary file to work with project.\nContinue is not impossible.",
+    "Can't create temporary file to work with project.\nContinuing is impossible.",
     "Программе не удалось скопировать данные проекта во временный файл.\nПродолжение работы с проектом "
     "невозможно",
-    "Can't copy project file data to temporary file.\nContinue is not impossible.",
+    "Can't copy project file data to temporary file.\nContinuing is impossible.",
     "Данные были изменены\nСохранить изменения?", "Data has changed\nDo you want to save changes?",
     "Рекомендуется сохранить проект под новым именем и открыть его повторно.",
     "It is recommended to save the project under a new name and open it again.",
