@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace vardo {
 namespace {
@@ -23,6 +24,27 @@ TEST(SettingsKeys, TableHoldsEveryKeyOnceWithItsDefault) {
     EXPECT_EQ(findSetting("Config", "LangId")->def, "First");
     EXPECT_EQ(findSetting("FormMain", "WidthStringGridScanDetail_1")->limit, SettingLimit::HalfWidth);
     EXPECT_EQ(findSetting("FormMain", "NoSuchKey"), nullptr);
+}
+
+TEST(SettingsKeys, ReadersTakeTheirDefaultsFromTheTable) {
+    TempDir dir;
+    Profile p(dir.file("Vardo.ini"));
+    EXPECT_EQ(readSetting(p, "Config", "LangId"), "First");
+    EXPECT_EQ(readSetting(p, "Screenshot", "FileType"), ".png");
+    EXPECT_EQ(readSettingInt(p, "Screenshot", "PenColor"), 2436127);
+    EXPECT_EQ(readSettingInt(p, "frmStatus", "Height"), 400);
+    EXPECT_TRUE(readSettingBool(p, "Config", "ReportAutoWidth"));
+    EXPECT_FALSE(readSettingBool(p, "Config", "ReportAddComments"));
+    EXPECT_TRUE(readSettingFlag(p, "Config", "ClockSynchro"));
+    EXPECT_FALSE(readSettingFlag(p, "Debug", "LogUSB"));
+
+    p.writeString("Debug", "LogUSB", "Yes");
+    p.writeString("Config", "ReportAutoWidth", "0");
+    p.writeString("Projects", "ProjectFile3", "/p/x.expl");
+    EXPECT_TRUE(readSettingFlag(p, "debug", "LOGUSB")) << "sections and keys in any case";
+    EXPECT_FALSE(readSettingBool(p, "Config", "ReportAutoWidth"));
+    EXPECT_EQ(readSetting(p, "Projects", "ProjectFile3"), "/p/x.expl");
+    EXPECT_THROW(readSetting(p, "Config", "NoSuchKey"), std::logic_error) << "every key read is in the table";
 }
 
 TEST(SettingsKeys, MissingFileGivesACentredDefaultWindow) {

@@ -1,6 +1,7 @@
 #include "app/Folders.h"
 
 #include "app/IniDocument.h"
+#include "app/SettingsKeys.h"
 #include "io/File.h"
 #include "text/Messages.h"
 
@@ -111,12 +112,12 @@ void CheckOldProjDir(Profile& profile, Prompt& prompt, const std::string& oldDat
 
         for (int i = 1; i <= 8; ++i) {
             const std::string key = "ProjectFile" + std::to_string(i);
-            const std::string entry = profile.readString("Projects", key, "");
+            const std::string entry = readSetting(profile, "Projects", key);
             if (entry.empty()) continue;
             if (equalsIgnoreCase(withSlash(folderOf(entry)), oldDir))
                 profile.writeString("Projects", key, newDir + fileNameOf(entry));
         }
-        if (equalsIgnoreCase(withSlash(profile.readString("Projects", "LastProjectDir", "")), oldDir))
+        if (equalsIgnoreCase(withSlash(readSetting(profile, "Projects", "LastProjectDir")), oldDir))
             profile.writeString("Projects", "LastProjectDir", newDir);
     });
 }

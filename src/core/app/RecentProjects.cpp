@@ -1,6 +1,7 @@
 #include "app/RecentProjects.h"
 
 #include "app/Folders.h"
+#include "app/SettingsKeys.h"
 #include "io/File.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ std::string withoutAmpersands(std::string text) {
 RecentProjects::Entries RecentProjects::read() const {
     Entries e;
     for (std::size_t i = 0; i < e.size(); ++i)
-        e[i] = profile_.readString("Projects", "ProjectFile" + std::to_string(i + 1), "");
+        e[i] = readSetting(profile_, "Projects", "ProjectFile" + std::to_string(i + 1));
     return e;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace vardo {
 
@@ -80,6 +81,36 @@ const SettingKey* findSetting(std::string_view section, std::string_view key) {
     return nullptr;
 }
 
+namespace {
+const SettingKey& tableKey(std::string_view section, std::string_view key) {
+    const SettingKey* k = findSetting(section, key);
+    if (!k)
+        throw std::logic_error("setting not in the table: " + std::string(section) + "/" + std::string(key));
+    return *k;
+}
+} // namespace
+
+std::string readSetting(const Profile& profile, std::string_view section, std::string_view key) {
+    const SettingKey& k = tableKey(section, key);
+    return profile.readString(k.section, k.key, k.def);
+}
+
+int readSettingInt(const Profile& profile, std::string_view section, std::string_view key) {
+    const SettingKey& k = tableKey(section, key);
+    int def = 0;
+    parseInt(k.def, def);
+    return profile.readInt(k.section, k.key, def);
+}
+
+bool readSettingBool(const Profile& profile, std::string_view section, std::string_view key) {
+    return readSettingInt(profile, section, key) != 0;
+}
+
+bool readSettingFlag(const Profile& profile, std::string_view section, std::string_view key) {
+    const SettingKey& k = tableKey(section, key);
+    return profile.readFlag(k.section, k.key, isFlagOn(k.def));
+}
+
 int limitSetting(SettingLimit limit, int value, ScreenSize screen, int w, int h) {
     switch (limit) {
     case SettingLimit::None:
@@ -118,7 +149,7 @@ MainWindowGeometry readMainWindowGeometry(const Profile& profile, ScreenSize scr
     g.height = readLimitedInt(profile, *findSetting("FormMain", "Height"), screen, 0, 0);
     g.left = readLimitedInt(profile, *findSetting("FormMain", "Left"), screen, g.width, g.height);
     g.top = readLimitedInt(profile, *findSetting("FormMain", "Top"), screen, g.width, g.height);
-    g.maximized = profile.readInt("FormMain", "Maximized", 0) != 0;
+    g.maximized = readSettingBool(profile, "FormMain", "Maximized");
     return g;
 }
 

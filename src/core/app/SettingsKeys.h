@@ -34,15 +34,23 @@ struct SettingKey {
 std::span<const SettingKey> settingsTable();
 const SettingKey* findSetting(std::string_view section, std::string_view key);
 
+// Reads a key of the table with the table's default, so each default is written once. A key missing
+// from the table is a programming error (std::logic_error).
+std::string readSetting(const Profile& profile, std::string_view section, std::string_view key);
+int readSettingInt(const Profile& profile, std::string_view section, std::string_view key);
+bool readSettingBool(const Profile& profile, std::string_view section, std::string_view key);
+bool readSettingFlag(const Profile& profile, std::string_view section, std::string_view key);
+
 struct ScreenSize {
     int width = 0;
     int height = 0;
 };
 
-// The main window's restored geometry: W and H first, then the edges that depend on them.
+// The main window's restored geometry: W and H first, then the edges that depend on them. The defaults
+// come from the key table.
 struct MainWindowGeometry {
-    int width = 500;
-    int height = 400;
+    int width = 0;
+    int height = 0;
     int left = 0;
     int top = 0;
     bool maximized = false;

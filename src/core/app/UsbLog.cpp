@@ -1,5 +1,6 @@
 #include "app/UsbLog.h"
 
+#include "app/SettingsKeys.h"
 #include "io/File.h"
 
 #include <chrono>
@@ -52,7 +53,7 @@ bool UsbLog::isOn() const {
 }
 
 void UsbLog::writeHeader(std::int64_t ms) {
-    on_ = settings_ && settings_->readFlag("Debug", "LogUSB", false);
+    on_ = settings_ && readSettingFlag(*settings_, "Debug", "LogUSB");
     if (!on_) return;
     File f = File::open(path_, File::Mode::Append);
     if (!f.isOpen()) f = File::open(path_, File::Mode::CreateTruncate);
