@@ -8,6 +8,7 @@
 #include "text/Language.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -27,7 +28,12 @@ struct RecordingView : ProjectView {
     void titleChanged() override { ++titles; }
     void rowAppended(ResultKind kind, const ResultRecord& r) override { rows.emplace_back(kind, r.Number); }
     void tablesReloaded() override { ++reloads; }
-    void flushPendingComments() override { ++flushes; }
+    // What a waiting comment edit does when it is written; unset: nothing waits.
+    std::function<void()> onFlush;
+    void flushPendingComments() override {
+        ++flushes;
+        if (onFlush) onFlush();
+    }
     void undoRedoAvailable(bool undo, bool redo) override {
         undoEnabled = undo;
         redoEnabled = redo;

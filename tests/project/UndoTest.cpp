@@ -3,7 +3,9 @@
 #include "project/SnapshotFile.h"
 #include "project/StoreTexts.h"
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace vardo::test {
 namespace {
@@ -228,6 +230,120 @@ TEST_F(Undo, AFailedSaveLeavesTheSnapshotsSayingChanged) {
     ASSERT_TRUE(store.Redo());
     ASSERT_TRUE(store.Undo());
     EXPECT_TRUE(store.isModified()) << "nothing was saved, so the state must not count as saved";
+}
+
+} // namespace
+} // namespace vardo::test
+
+namespace vardo::test {
+namespace {
+
+// The disk is full for every file that would grow beyond `bytes` while this lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(Undo, AStateThatCannotBeWrittenForRedoRefusesTheUndo) {
+    step("A", 1);
+    step("B", 2);
+    const std::string undo01 = readFile(store.snapshotPath(false, 1));
+    prompt.expect("could not be saved");
+    bool undone;
+    {
+        FileSizeLimit full(undo01.size() - 1); // the snapshot of the current state cannot be whole
+        undone = store.Undo();
+    }
+    EXPECT_FALSE(undone);
+    EXPECT_EQ(numbers(ResultKind::H), (Numbers{1, 2})) << "nothing restored";
+    expectArchiveMatchesMirror(ResultKind::H);
+    EXPECT_EQ(readFile(store.snapshotPath(false, 1)), undo01);
+    EXPECT_EQ(hintOf(false, 2), "undo A");
+    EXPECT_FALSE(fileExists(store.snapshotPath(true, 0)));
+    EXPECT_FALSE(store.canRedo());
+
+    ASSERT_TRUE(store.Undo()) << "with room again";
+    ASSERT_TRUE(store.Redo());
+    EXPECT_EQ(numbers(ResultKind::H), (Numbers{1, 2}));
+}
+
+TEST_F(Undo, AStepThatCannotBeRecordedSaysSoAndKeepsTheOlderSteps) {
+    step("A", 1);
+    step("B", 2);
+    ASSERT_TRUE(store.Undo());
+    ASSERT_TRUE(store.canRedo());
+    const std::string undo01 = readFile(store.snapshotPath(false, 1));
+    prompt.expect("cannot be undone");
+    bool recorded;
+    {
+        FileSizeLimit full(undo01.size() - 1);
+        recorded = store.UndoSave("undone C", "redone C", "undo C", "redo C");
+    }
+    EXPECT_FALSE(recorded);
+    store.CheckNewResult(makeRecord(ResultKind::H, 3, 3));
+    EXPECT_EQ(store.GetUndoHint(), "undo A") << "the older step is still the next one";
+    EXPECT_FALSE(store.canRedo()) << "a change was made: the redo side no longer leads anywhere";
+    EXPECT_FALSE(view.redoEnabled);
+    ASSERT_TRUE(store.Undo());
+    EXPECT_TRUE(numbers(ResultKind::H).empty()) << "back before step A";
+}
+
+// A comment typed but not yet written belongs to the state it was typed in.
+TEST_F(Undo, WaitingCommentsAreWrittenBeforeAStepIsTakenOrRestored) {
+    std::string waiting;
+    view.onFlush = [&] {
+        if (!waiting.empty()) store.comments().write(kNoteSection, kNoteKey, waiting);
+        waiting.clear();
+    };
+    const auto note = [&] { return store.comments().read(kNoteSection, kNoteKey).value_or("?"); };
+    store.comments().write(kNoteSection, kNoteKey, "v1");
+    waiting = "v2";
+    step("A", 1);
+    waiting = "v3"; // typed in the state after A
+    ASSERT_TRUE(store.Undo());
+    EXPECT_EQ(note(), "v2") << "the state before A, with the edit made before A";
+    ASSERT_TRUE(store.Redo());
+    EXPECT_EQ(note(), "v3") << "redo brings back the edit made after A";
+    EXPECT_EQ(view.flushes, 3);
+}
+
+// An edit made after an undo is part of the state it was made in, and comes back with it.
+TEST_F(Undo, CommentsWrittenAfterAnUndoOrRedoComeBackWithTheirState) {
+    const auto note = [&] { return store.comments().read(kNoteSection, kNoteKey).value_or("?"); };
+    const auto edit = [&](const char* text) {
+        store.comments().write(kNoteSection, kNoteKey, text);
+        store.SetModified();
+    };
+    step("A", 1);
+    step("B", 2);
+    ASSERT_TRUE(store.Undo()); // at S1
+    edit("in S1");
+    ASSERT_TRUE(store.Undo()); // at S0
+    edit("in S0");
+    const int reloads = view.reloads;
+    ASSERT_TRUE(store.Redo());
+    EXPECT_EQ(note(), "in S1");
+    EXPECT_EQ(view.reloads, reloads + 1) << "the view is told to show the restored comments";
+    ASSERT_TRUE(store.Undo());
+    EXPECT_EQ(note(), "in S0");
+    ASSERT_TRUE(store.Redo());
+    ASSERT_TRUE(store.Redo());
+    EXPECT_EQ(note(), "");
+    EXPECT_EQ(numbers(ResultKind::H), (Numbers{1, 2}));
 }
 
 } // namespace

@@ -29,6 +29,7 @@ std::string ProjectStore::scanIndexPath() const {
 }
 
 void ProjectStore::SetModified() {
+    ++changes_;
     if (state_.Header.Modified != 0) return;
     state_.Header.Modified = 1;
     view_.titleChanged();

@@ -71,6 +71,7 @@ public:
     const std::string& projectFile() const { return state_.ProjectFile; }
     const ProjectHeader& header() const { return state_.Header; }
     bool isModified() const { return state_.Header.Modified != 0; }
+    // Every change of the project's data goes through here (also comment edits, which the window makes).
     void SetModified();
     const RecordMirror& records(ResultKind kind) const { return mirrors_[static_cast<int>(kind)]; }
     const std::vector<ScanIndexEntry>& scanRuns() const { return scanRuns_; }
@@ -99,12 +100,15 @@ public:
     ArchiveCode ReorderScanResults(std::span<const std::int32_t> order);
 
     // --- undo journal
-    void UndoSave(std::string_view t1, std::string_view t2, std::string_view t3, std::string_view t4);
+    // False (and said so) when the step could not be written: the change that follows cannot be undone,
+    // but the older steps stay reachable.
+    bool UndoSave(std::string_view t1, std::string_view t2, std::string_view t3, std::string_view t4);
+    // Both refuse with a message, changing nothing, when the state shown cannot be kept for the way back.
     bool Undo();
     bool Redo();
     bool UndoRedoSave(const std::string& path, std::string_view t1, std::string_view t2, std::string_view t3,
                       std::string_view t4);
-    void SaveRedo00();
+    bool SaveRedo00();
     void DeleteUndoRedo();
     void SetAllUndoRedoAsChanged();
     void Set1UndoRedoAsChanged(const std::string& path);
@@ -133,6 +137,7 @@ private:
     bool writeScanIndexFile(const std::string& path, const std::vector<ScanIndexEntry>& runs);
     bool restoreSnapshot(const std::string& path, ViewSnapshot& view);
     void snapshotRestoreFailed(bool damaged);
+    void shownStateNotSaved();
 
     MergeOutcome CheckAndAddResultH(const ResultRecord& record);
     MergeOutcome CheckAndAddResultD(const ResultRecord& record);
@@ -148,6 +153,10 @@ private:
 
     void renameSnapshot(bool fromRedo, int from, bool toRedo, int to);
     void updateUndoRedoActions();
+    // Writes a snapshot of the current state under a temporary name and renames it to path.
+    bool writeSnapshot(const std::string& path, const std::array<std::string, 4>& texts);
+    // Makes Redo00 hold the state shown, comment edits included; false when it cannot be written.
+    bool keepShownState();
 
     Prompt& prompt_;
     ProjectView& view_;
@@ -158,6 +167,8 @@ private:
     std::array<RecordMirror, kResultKindCount> mirrors_;
     mutable std::array<DuplicateIndex, kResultKindCount> duplicates_;
     std::vector<ScanIndexEntry> scanRuns_;
+    std::uint64_t changes_ = 0;       // SetModified calls so far
+    std::uint64_t redo00Changes_ = 0; // changes_ when Redo00 last matched the state shown
     int folderLock_ = -1; // held on the working folder so that other copies of the program leave it alone
 };
 

@@ -16,6 +16,8 @@ inline constexpr int DataChangedSave = 6;
 inline constexpr int SaveUnderNewName = 7;
 inline constexpr int AppendFailed = 8;
 inline constexpr int SnapshotDamaged = 9;
+inline constexpr int StepNotRecorded = 10;
+inline constexpr int ShownStateNotSaved = 11;
 } // namespace storetext
 
 inline constexpr auto kStoreTexts = makePairs(
@@ -37,9 +39,14 @@ inline constexpr auto kStoreTexts = makePairs(
     "It is recommended to save the project under a new name and open it again.",
     "Не удалось записать результат в архив ", "Can't write the result to the archive ",
     "Файл отмены повреждён, шаг не может быть отменён или восстановлен.",
-    "The undo file is damaged; the step cannot be undone or redone.");
+    "The undo file is damaged; the step cannot be undone or redone.",
+    "Не удалось записать шаг отмены (возможно, диск заполнен). Это действие нельзя будет отменить.",
+    "The undo step could not be written (the disk may be full). This action cannot be undone.",
+    "Не удалось сохранить текущее состояние проекта (возможно, диск заполнен). Ничего не изменено.",
+    "The current state of the project could not be saved (the disk may be full). Nothing was changed.");
 
-static_assert(kStoreTexts.size() == storetext::SnapshotDamaged + 1, "every store text number has its pair");
+static_assert(kStoreTexts.size() == storetext::ShownStateNotSaved + 1,
+              "every store text number has its pair");
 
 // Texts of the undoable operations: after undo, after redo, Undo tooltip, Redo tooltip.
 struct UndoTexts {

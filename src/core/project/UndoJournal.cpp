@@ -46,7 +46,8 @@ void ProjectStore::updateUndoRedoActions() {
 bool ProjectStore::UndoRedoSave(const std::string& path, std::string_view t1, std::string_view t2,
                                 std::string_view t3, std::string_view t4) {
     return guarded(prompt_, "UndoRedoSave", false, [&] {
-        File out = File::open(path, File::Mode::CreateTruncate);
+        removeFile(path);
+        File out = File::createNew(path);
         if (!out.isOpen()) return false;
         File comment = File::open(commentPath(), File::Mode::Read);
         const auto commentSize = comment.size();
@@ -79,21 +80,56 @@ bool ProjectStore::UndoRedoSave(const std::string& path, std::string_view t1, st
     });
 }
 
-void ProjectStore::SaveRedo00() {
-    UndoRedoSave(snapshotPath(true, 0), "", "", "", "");
+bool ProjectStore::writeSnapshot(const std::string& path, const std::array<std::string, 4>& texts) {
+    const std::string fresh = state_.WorkingFolder + "/Snapshot.new";
+    if (UndoRedoSave(fresh, texts[0], texts[1], texts[2], texts[3]) && renameOver(fresh, path)) return true;
+    removeFile(fresh);
+    return false;
 }
 
-void ProjectStore::UndoSave(std::string_view t1, std::string_view t2, std::string_view t3,
+bool ProjectStore::SaveRedo00() {
+    if (!writeSnapshot(snapshotPath(true, 0), {})) return false;
+    redo00Changes_ = changes_;
+    return true;
+}
+
+bool ProjectStore::keepShownState() {
+    const std::string redo00 = snapshotPath(true, 0);
+    if (!fileExists(redo00)) return SaveRedo00();
+    if (redo00Changes_ == changes_) return true;
+    // Changed since (a comment edited after an undo): the way back must lead to the state as it is now.
+    std::array<std::string, 4> texts;
+    if (const auto stored = readSnapshotTexts(redo00)) texts = *stored;
+    if (!writeSnapshot(redo00, texts)) return false;
+    redo00Changes_ = changes_;
+    return true;
+}
+
+bool ProjectStore::UndoSave(std::string_view t1, std::string_view t2, std::string_view t3,
                             std::string_view t4) {
-    guarded(prompt_, "UndoSave", [&] {
-        if (!CreateTempDir()) return;
+    return guarded(prompt_, "UndoSave", false, [&] {
+        if (!CreateTempDir()) return false;
+        view_.flushPendingComments();
+        // The change that follows makes every redo step void, whether this step can be recorded or not.
         for (int n = 0; n <= kJournalDepth; ++n)
             removeFile(snapshotPath(true, n));
-        removeFile(snapshotPath(false, kJournalDepth));
-        for (int n = kJournalDepth - 1; n >= 1; --n)
-            renameSnapshot(false, n, false, n + 1);
-        UndoRedoSave(snapshotPath(false, 1), t1, t2, t3, t4);
+        // Written first and rotated in only when whole, so a full disk costs this step and no older one.
+        const std::string fresh = state_.WorkingFolder + "/Snapshot.new";
+        bool recorded = UndoRedoSave(fresh, t1, t2, t3, t4);
+        if (recorded) {
+            removeFile(snapshotPath(false, kJournalDepth));
+            for (int n = kJournalDepth - 1; n >= 1; --n)
+                renameSnapshot(false, n, false, n + 1);
+            recorded = renameOver(fresh, snapshotPath(false, 1));
+            if (!recorded)
+                for (int n = 2; n <= kJournalDepth; ++n)
+                    renameSnapshot(false, n, false, n - 1);
+        }
+        removeFile(fresh);
         updateUndoRedoActions();
+        if (!recorded)
+            prompt_.ask(kStoreTexts[storetext::StepNotRecorded], Buttons::Ok, Answer::Ok, Icon::Warning);
+        return recorded;
     });
 }
 
@@ -102,6 +138,10 @@ void ProjectStore::snapshotRestoreFailed(bool damaged) {
     text += "\n\n";
     text += kStoreTexts[storetext::SaveUnderNewName];
     prompt_.ask(text, Buttons::Ok, Answer::Ok, Icon::Warning);
+}
+
+void ProjectStore::shownStateNotSaved() {
+    prompt_.ask(kStoreTexts[storetext::ShownStateNotSaved], Buttons::Ok, Answer::Ok, Icon::Warning);
 }
 
 bool ProjectStore::restoreSnapshot(const std::string& path, ViewSnapshot& view) {
@@ -130,10 +170,14 @@ bool ProjectStore::Undo() {
             updateUndoRedoActions();
             return false;
         }
+        view_.flushPendingComments();
         const std::string undo01 = snapshotPath(false, 1);
         const std::string redo00 = snapshotPath(true, 0);
         const bool madeRedo00 = !fileExists(redo00);
-        if (madeRedo00) SaveRedo00();
+        if (!keepShownState()) {
+            shownStateNotSaved();
+            return false;
+        }
         const auto texts = readSnapshotTexts(undo01);
         ViewSnapshot view;
         if (!texts || !restoreSnapshot(undo01, view)) {
@@ -149,6 +193,7 @@ bool ProjectStore::Undo() {
         renameSnapshot(false, 1, true, 0);
         for (int n = 2; n <= kJournalDepth; ++n)
             renameSnapshot(false, n, false, n - 1);
+        redo00Changes_ = changes_;
 
         updateUndoRedoActions();
         view_.tablesReloaded();
@@ -164,6 +209,11 @@ bool ProjectStore::Redo() {
             updateUndoRedoActions();
             return false;
         }
+        view_.flushPendingComments();
+        if (!keepShownState()) {
+            shownStateNotSaved();
+            return false;
+        }
         // Redo00's texts describe the step about to be repeated.
         const auto current = readSnapshotTexts(snapshotPath(true, 0));
         const std::string status = current ? (*current)[1] : std::string();
@@ -177,6 +227,7 @@ bool ProjectStore::Redo() {
         renameSnapshot(true, 1, true, 0);
         for (int n = 2; n <= kJournalDepth; ++n)
             renameSnapshot(true, n, true, n - 1);
+        redo00Changes_ = changes_;
 
         view_.statusText(status);
         updateUndoRedoActions();
