@@ -1,7 +1,6 @@
 #include "Dialogs.h"
 
 #include "Icons.h"
-#include "app/StatusDocking.h"
 #include "app/Titles.h"
 #include "device/ReadSummary.h"
 #include "text/Messages.h"
@@ -36,43 +35,6 @@ void keepOnScreen(QWidget* window) {
     if (r.topLeft() != window->frameGeometry().topLeft()) window->move(r.topLeft());
 }
 
-StatusWindow::StatusWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    memo_ = new QPlainTextEdit(this);
-    memo_->setReadOnly(true);
-    memo_->setObjectName("Memo1");
-    layout->addWidget(memo_);
-    resize(520, 400);
-    retranslate();
-}
-
-void StatusWindow::addLine(const QString& text) {
-    memo_->appendPlainText(QTime::currentTime().toString("hh:mm:ss,zzz") + ": " + text);
-}
-
-void StatusWindow::retranslate() {
-    setWindowTitle(u(messageText(71)));
-}
-
-void StatusWindow::checkDockedState() {
-    if (!isVisible() || !parentWidget()) return;
-    const QRect m = parentWidget()->frameGeometry();
-    const QRect s = frameGeometry();
-    dockState =
-        vardo::checkDockedState({s.x(), s.y(), s.width(), s.height()}, {m.x(), m.y(), m.width(), m.height()});
-}
-
-void StatusWindow::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    checkDockedState();
-}
-
-void StatusWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    checkDockedState();
-}
-
 LanguageDialog::LanguageDialog(QWidget* parent, const std::function<void(int)>& choose) : QDialog(parent) {
     setWindowTitle("Язык (Language)");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -102,9 +64,19 @@ void LanguageDialog::showEvent(QShowEvent* event) {
     keepOnScreen(this);
 }
 
-InfoDialog::InfoDialog(QWidget* parent, const ReadCounters& c) : QDialog(parent) {
+InfoDialog::InfoDialog(QWidget* parent, const ReadCounters& c, bool incomplete) : QDialog(parent) {
     setWindowTitle("Инфо");
     const Language lang = currentLanguage();
+    auto* layout = new QVBoxLayout(this);
+    if (incomplete) {
+        auto* warning =
+            new QLabel(lang == Language::Russian
+                           ? "<b>Считывание не завершено</b>: показано то, что пришло до сбоя."
+                           : "<b>The read did not complete</b>: this is what came before the failure.");
+        warning->setObjectName("incomplete");
+        warning->setWordWrap(true);
+        layout->addWidget(warning);
+    }
     auto* grid = new QGridLayout;
     for (int k = 0; k < 3; ++k)
         grid->addWidget(
@@ -125,7 +97,6 @@ InfoDialog::InfoDialog(QWidget* parent, const ReadCounters& c) : QDialog(parent)
     grid->setHorizontalSpacing(24);
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(ok);
     setFixedSize(sizeHint());

@@ -3,33 +3,12 @@
 #include "project/ProjectState.h"
 
 #include <QDialog>
-#include <QPlainTextEdit>
+#include <functional>
 
 namespace vardo::gui {
 
 // Moves a window that reaches past a screen edge back onto the screen.
 void keepOnScreen(QWidget* window);
-
-// The status history: every status text with its time stamp.
-class StatusWindow : public QWidget {
-public:
-    explicit StatusWindow(QWidget* parent);
-    void addLine(const QString& text);
-    void retranslate();
-    QString text() const { return memo_->toPlainText(); }
-
-    int dockState = 0;
-
-protected:
-    // Dragged or resized against the main window, it docks; away from it, it is free.
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void checkDockedState();
-
-    QPlainTextEdit* memo_;
-};
 
 // The first-start language chooser; applies the language it is given through `choose`.
 class LanguageDialog : public QDialog {
@@ -40,10 +19,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// The read summary.
+// The read summary; an incomplete read says so above the numbers.
 class InfoDialog : public QDialog {
 public:
-    InfoDialog(QWidget* parent, const ReadCounters& counters);
+    InfoDialog(QWidget* parent, const ReadCounters& counters, bool incomplete = false);
 };
 
 class AboutBox : public QDialog {

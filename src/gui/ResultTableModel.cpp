@@ -11,7 +11,7 @@ namespace {
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
-QString msgText(int k) {
+QString msgText(msg::Id k) {
     return QString::fromUtf8(messageText(k).data());
 }
 } // namespace
@@ -67,8 +67,9 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const int hd[] = {31, 32, 33, 34, 35, 36};
-    static const int scan[] = {31, 32, 33, 34, 36};
+    static const msg::Id hd[] = {msg::Date,       msg::Time,        msg::Number,
+                                 msg::DiameterMm, msg::ThicknessMm, msg::Rebar};
+    static const msg::Id scan[] = {msg::Date, msg::Time, msg::Number, msg::DiameterMm, msg::Rebar};
     if (section < 0 || section >= columnCount()) return {};
     return msgText(kind_ == ResultKind::Scan ? scan[section] : hd[section]);
 }
@@ -135,7 +136,7 @@ QVariant ScanDetailModel::data(const QModelIndex& index, int role) const {
 
 QVariant ScanDetailModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return msgText(section == 0 ? 33 : 35);
+    return msgText(section == 0 ? msg::Number : msg::ThicknessMm);
 }
 
 void ScanDetailModel::showRun(long firstRecord) {
@@ -145,7 +146,7 @@ void ScanDetailModel::showRun(long firstRecord) {
     if (firstRecord >= 0) {
         for (const auto& run : store_.scanRuns())
             if (run.Offset / kRecordSize == static_cast<std::uint32_t>(firstRecord))
-                count_ = static_cast<int>(std::min<std::uint32_t>(run.Count, 15));
+                count_ = static_cast<int>(run.Count); // every point of the run
         if (count_ == 0) count_ = 1; // a run added by the read in progress: its first point at least
     }
     endResetModel();

@@ -34,7 +34,7 @@ private:
     std::vector<std::uint32_t> scanRows_; // Scan: position of each run's first point
 };
 
-// The points of one scan run, at most 15.
+// The points of one scan run.
 class ScanDetailModel : public QAbstractTableModel {
 public:
     explicit ScanDetailModel(const ProjectStore& store, QObject* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 
+#include "app/SettingsKeys.h"
 #include "screen/ScreenshotFiles.h"
 #include "text/Messages.h"
 
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -52,10 +54,9 @@ QImage toImage(const Picture& p) {
 } // namespace
 
 ScreenshotWindow::ScreenshotWindow(QWidget* parent, Profile& settings, std::string dataFolder,
-                                   DeviceLink& link, DeviceEvents& events, Wait wait, Status status,
-                                   Prompt& prompt)
-    : QDialog(parent), settings_(settings), dataFolder_(std::move(dataFolder)), link_(link), events_(events),
-      wait_(std::move(wait)), status_(std::move(status)), prompt_(prompt) {
+                                   const DeviceLink& link, Fetch fetch, Status status, Prompt& prompt)
+    : QDialog(parent), settings_(settings), dataFolder_(std::move(dataFolder)), link_(link),
+      fetch_(std::move(fetch)), status_(std::move(status)), prompt_(prompt) {
     setObjectName("TfrmScreenshot");
     setAttribute(Qt::WA_DeleteOnClose);
     pictureLabel_ = new QLabel(this);
@@ -115,19 +116,14 @@ ScreenshotWindow::ScreenshotWindow(QWidget* parent, Profile& settings, std::stri
     btnCopy->setText(pick("Копирование в буфер", "Copy to Clipboard"));
     btnSave->setText(pick("Запись в файл...", "Write to file..."));
 
-    cbDouble_->setChecked(settings_.readFlag("Screenshot", "Double", false));
-    cbAutoInc_->setChecked(settings_.readBool("Screenshot", "AutoInc", false));
-    ink_ = static_cast<std::uint32_t>(
-        settings_.readInt("Screenshot", "PenColor", static_cast<int>(kDefaultInkColorRef)));
-    background_ = static_cast<std::uint32_t>(
-        settings_.readInt("Screenshot", "BackgroundColor", static_cast<int>(kDefaultBackgroundColorRef)));
-    cbFileType_->setCurrentIndex(fileTypeIndex(settings_.readString("Screenshot", "FileType", ".png")));
-    cbAutoCopy_->setChecked(settings_.readFlag("Screenshot", "Autocopy", true));
-    cbAutoSave_->setChecked(settings_.readFlag("Screenshot", "Autosave", true));
-    showPicture(renderColour(link_.image.data(), ScreenKind::ColourUpright16,
-                             false)); // the layout until an image arrives
-    pictureLabel_->clear();
-    pictureLabel_->setFixedSize(244, 324);
+    cbDouble_->setChecked(readSettingFlag(settings_, "Screenshot", "Double"));
+    cbAutoInc_->setChecked(readSettingBool(settings_, "Screenshot", "AutoInc"));
+    ink_ = static_cast<std::uint32_t>(readSettingInt(settings_, "Screenshot", "PenColor"));
+    background_ = static_cast<std::uint32_t>(readSettingInt(settings_, "Screenshot", "BackgroundColor"));
+    cbFileType_->setCurrentIndex(fileTypeIndex(readSetting(settings_, "Screenshot", "FileType")));
+    cbAutoCopy_->setChecked(readSettingFlag(settings_, "Screenshot", "AutoCopy"));
+    cbAutoSave_->setChecked(readSettingFlag(settings_, "Screenshot", "AutoSave"));
+    pictureLabel_->setFixedSize(244, 324); // the layout until an image arrives
 
     connect(btnGet_, &QPushButton::clicked, this, [this] { BtnGetPictureClick(); });
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::close);
@@ -135,16 +131,18 @@ ScreenshotWindow::ScreenshotWindow(QWidget* parent, Profile& settings, std::stri
     connect(btnDelete, &QPushButton::clicked, this, [this] { BtnDeleteClick(); });
     connect(btnSave, &QPushButton::clicked, this, [this] {
         guarded(prompt_, "Screenshot::BtnSaveClick", [&] {
-            std::string folder = settings_.readString("Screenshot", "LastReadPath", dataFolder_);
-            if (!QFileInfo(QString::fromStdString(folder)).isDir()) folder = dataFolder_;
+            if (image_.isNull()) return;
+            std::string folder = readSetting(settings_, "Screenshot", "LastReadPath");
+            if (folder.empty() || !QFileInfo(QString::fromStdString(folder)).isDir()) folder = dataFolder_;
             const QString initial =
                 QString::fromStdString(folder) + "/Screenshot" + QString::fromStdString(defaultExtension());
             const QString name =
                 saveDialog ? saveDialog(initial) : QFileDialog::getSaveFileName(this, QString(), initial);
             if (name.isEmpty()) return;
-            SaveToFile(name.toStdString());
+            const std::string written = SaveToFile(name.toStdString());
+            if (written.empty()) return;
             settings_.writeString("Screenshot", "LastReadPath", QFileInfo(name).absolutePath().toStdString());
-            status_(m(49) + name + "\"");
+            status_(m(msg::ScreenSavedToFile) + QString::fromStdString(written) + "\"");
         });
     });
     connect(cbFileType_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -208,22 +206,31 @@ void ScreenshotWindow::setDouble(bool on) {
 
 void ScreenshotWindow::BtnGetPictureClick() {
     guarded(prompt_, "Screenshot::BtnGetPictureClick", [&] {
-        if (!link_.connected || waiting_) return;
+        if (waiting_) return;
         waiting_ = true;
         btnGet_->setEnabled(false);
         btnClose_->setEnabled(false);
-        link_.imageLength = 0;
-        if (wait_(5000)) {
-            saved_ = {};
-            copied_ = false;
+        const std::optional<CommandOutcome> outcome = fetch_(5000);
+        // Only a completed read is drawn; otherwise the worker has said why, or may still be writing.
+        if (outcome == CommandOutcome::Done) {
+            takeImage();
+            RepaintScreenShot();
+        } else if (!outcome) {
+            status_(pick("Прибор не прислал образ экрана вовремя",
+                         "The instrument did not send the screen in time"));
         }
-        if (screenKind(link_.imageLength, link_.variant) == ScreenKind::Monochrome)
-            dots_ = FillLCDMatrix(link_.image.data());
-        RepaintScreenShot();
         btnGet_->setEnabled(true);
         btnClose_->setEnabled(true);
         waiting_ = false;
     });
+}
+
+void ScreenshotWindow::takeImage() {
+    kind_ = screenKind(link_.imageLength, link_.variant);
+    screen_.assign(link_.image.begin(), link_.image.end());
+    if (kind_ == ScreenKind::Monochrome) dots_ = FillLCDMatrix(screen_.data());
+    saved_ = {};
+    copied_ = false;
 }
 
 void ScreenshotWindow::showPicture(const Picture& p) {
@@ -234,11 +241,10 @@ void ScreenshotWindow::showPicture(const Picture& p) {
 
 void ScreenshotWindow::RepaintScreenShot() {
     guarded(prompt_, "Screenshot::RepaintScreenShot", [&] {
-        const ScreenKind kind = screenKind(link_.imageLength, link_.variant);
-        if (kind == ScreenKind::None) return;
+        if (kind_ == ScreenKind::None || screen_.empty()) return;
         const bool twice = cbDouble_->isChecked();
-        showPicture(kind == ScreenKind::Monochrome ? renderMonochrome(dots_, twice, ink_, background_)
-                                                   : renderColour(link_.image.data(), kind, twice));
+        showPicture(kind_ == ScreenKind::Monochrome ? renderMonochrome(dots_, twice, ink_, background_)
+                                                    : renderColour(screen_.data(), kind_, twice));
         if (cbAutoSave_->isChecked()) FileAutoSave();
         if (cbAutoCopy_->isChecked() && !copied_) AutoCopy(false);
     });
@@ -253,22 +259,28 @@ void ScreenshotWindow::FileAutoSave() {
         const std::string name = cbAutoInc_->isChecked()
                                      ? GenerateFileName(dataFolder_, "Screenshot", defaultExtension())
                                      : dataFolder_ + "Screenshot" + defaultExtension();
-        SaveToFile(name);
-        lastAutoFile_ = QString::fromStdString(name);
+        const std::string written = SaveToFile(name);
+        if (written.empty()) return; // not saved: tried again with the next picture or repaint
+        lastAutoFile_ = QString::fromStdString(written);
         lblFileName_->setText(
             QFontMetrics(lblFileName_->font()).elidedText(lastAutoFile_, Qt::ElideMiddle, width() - 6));
         lblFileName_->setToolTip(lastAutoFile_);
         saved_[slot] = true;
-        status_(m(49) + lastAutoFile_ + "\"");
+        status_(m(msg::ScreenSavedToFile) + lastAutoFile_ + "\"");
     });
 }
 
-void ScreenshotWindow::SaveToFile(const std::string& name) {
+std::string ScreenshotWindow::SaveToFile(const std::string& name) {
     const std::string ext = defaultExtension();
     const std::string target = withImageExtension(name, ext);
     const char* format = ext == ".bmp" ? "BMP" : ext == ".jpg" ? "JPEG" : "PNG";
-    if (!image_.save(QString::fromStdString(target), format))
-        prompt_.inform(std::string(messageText(msg::CantSaveFile)) + vardo::quoted(target));
+    // Written beside and renamed over: a full disk leaves the previous picture whole.
+    QSaveFile file(QString::fromStdString(target));
+    if (!image_.isNull() && file.open(QIODevice::WriteOnly) && image_.save(&file, format) && file.commit())
+        return target;
+    file.cancelWriting();
+    prompt_.inform(std::string(messageText(msg::CantSaveFile)) + vardo::quoted(target));
+    return {};
 }
 
 void ScreenshotWindow::AutoCopy(bool byHand) {
@@ -276,7 +288,7 @@ void ScreenshotWindow::AutoCopy(bool byHand) {
         if (image_.isNull()) return;
         QGuiApplication::clipboard()->setImage(image_);
         if (!byHand) copied_ = true;
-        status_(m(50));
+        status_(m(msg::ScreenSavedToClipboard));
     });
 }
 

@@ -3,7 +3,6 @@
 #include "GuiPrompt.h"
 
 #include "app/Profile.h"
-#include "device/DeviceEvents.h"
 #include "device/DeviceLink.h"
 #include "screen/ScreenImage.h"
 
@@ -11,6 +10,8 @@
 #include <QImage>
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -22,17 +23,18 @@ namespace vardo::gui {
 // TfrmScreenshot: fetches the instrument's display, shows it with its frame, saves and copies it.
 class ScreenshotWindow : public QDialog {
 public:
-    // Asks for a screen image and waits for it: true when the read completed in time.
-    using Wait = std::function<bool(int timeoutMs)>;
+    // Asks for a screen image and waits for it: how the read ended, nullopt when it did not end in time.
+    using Fetch = std::function<std::optional<CommandOutcome>(int timeoutMs)>;
     using Status = std::function<void(const QString&)>;
 
-    ScreenshotWindow(QWidget* parent, Profile& settings, std::string dataFolder, DeviceLink& link,
-                     DeviceEvents& events, Wait wait, Status status, Prompt& prompt);
+    ScreenshotWindow(QWidget* parent, Profile& settings, std::string dataFolder, const DeviceLink& link,
+                     Fetch fetch, Status status, Prompt& prompt);
 
     void BtnGetPictureClick();
     void RepaintScreenShot();
     void FileAutoSave();
-    void SaveToFile(const std::string& name);
+    // Writes the picture beside the file and renames it over; the name written, empty on failure.
+    std::string SaveToFile(const std::string& name);
     void BtnDeleteClick();
     const QImage& picture() const { return image_; }
     const QString& lastAutoFile() const { return lastAutoFile_; }
@@ -50,13 +52,13 @@ protected:
 private:
     void retranslate();
     void showPicture(const Picture& p);
+    void takeImage();
     void AutoCopy(bool byHand);
 
     Profile& settings_;
     std::string dataFolder_;
-    DeviceLink& link_;
-    DeviceEvents& events_;
-    Wait wait_;
+    const DeviceLink& link_;
+    Fetch fetch_;
     Status status_;
     Prompt& prompt_;
 
@@ -70,6 +72,9 @@ private:
     QPushButton* btnGet_;
     QPushButton* btnClose_;
 
+    // The screen as the last completed read left it: the worker may write its buffer again at any time.
+    std::vector<std::uint8_t> screen_;
+    ScreenKind kind_ = ScreenKind::None;
     DotMatrix dots_{};
     QImage image_;
     std::array<bool, 6> saved_{}; // by file type and size

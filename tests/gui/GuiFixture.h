@@ -1,6 +1,9 @@
 #pragma once
 
+#include "DeviceController.h"
 #include "MainWindow.h"
+#include "ProjectCommands.h"
+#include "Workspace.h"
 
 #include "ScriptedPrompt.h"
 #include "SimControl.h"
@@ -51,7 +54,7 @@ protected:
         };
         window = std::make_unique<gui::MainWindow>(options);
         // Like a user: types nextFile, and confirms the name the program offers back with ".expl" added.
-        window->fileDialog = [this](bool, const QString& initial) {
+        window->project().fileDialog = [this](bool, const QString& initial) {
             lastInitial = initial;
             if (!lastReturned.isEmpty() && lastReturned == nextFile && initial == lastReturned + ".expl")
                 return initial;

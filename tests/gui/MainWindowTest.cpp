@@ -46,7 +46,7 @@ TEST_F(GuiTest, AReadEndToEndMakesANewProjectAndOffersToSaveIt) {
         if (auto* added = d.findChild<QLabel*>("count01")) summary = added->text();
     };
     nextFile = QString::fromStdString(dir.file("site7"));
-    window->AGaugeReadExecute();
+    window->device().AGaugeReadExecute();
     EXPECT_EQ(summary, "12") << "the summary shows the added H results";
     EXPECT_EQ(modals.size(), 1u);
     QTableView* h = window->grid(ResultKind::H);
@@ -60,7 +60,7 @@ TEST_F(GuiTest, AReadEndToEndMakesANewProjectAndOffersToSaveIt) {
     EXPECT_EQ(window->action("AUndo")->toolTip(), "Undo reading from the instrument");
 
     // A second read adds nothing; the project is not marked changed.
-    window->AGaugeReadExecute();
+    window->device().AGaugeReadExecute();
     EXPECT_EQ(h->model()->rowCount(), 12);
     EXPECT_EQ(window->store().counters().MatchedH, 12u);
 }
@@ -70,27 +70,27 @@ TEST_F(GuiTest, ProjectCommandsAndTheRecentList) {
     options.startDevice = false;
     open();
     nextFile = QString::fromStdString(dir.file("a"));
-    window->ANewFileExecute();
+    window->project().ANewFileExecute();
     EXPECT_EQ(window->generalStatus(), "New project created \"a\"");
     EXPECT_EQ(window->windowTitle(), "VARDO - a");
     nextFile = QString::fromStdString(dir.file("b.expl"));
-    window->ASaveAsExecute();
+    window->project().ASaveAsExecute();
     EXPECT_EQ(window->generalStatus(), "Project \"a\" saved as \"b\"");
     const auto recent = RecentProjects(window->settings()).FillLastOpened();
     EXPECT_EQ(recent[0], dir.file("b.expl"));
     EXPECT_EQ(recent[1], dir.file("a.expl"));
 
-    window->ACloseExecute();
+    window->project().ACloseExecute();
     EXPECT_EQ(window->generalStatus(), "Project closed");
     EXPECT_TRUE(window->windowTitle().startsWith("VARDO ("));
 
     nextFile = QString::fromStdString(dir.file("a.expl"));
-    window->AOpenExecute();
+    window->project().AOpenExecute();
     EXPECT_EQ(window->generalStatus(), "Opened project \"a\" (0 records)");
     EXPECT_EQ(RecentProjects(window->settings()).FillLastOpened()[0], dir.file("a.expl"));
 
     prompt.expect("Delete project permanently?", Answer::Yes);
-    window->ADeleteProjectExecute();
+    window->project().ADeleteProjectExecute();
     EXPECT_EQ(window->generalStatus(), "Project \"a\" deleted");
     EXPECT_FALSE(fileExists(dir.file("a.expl")));
     EXPECT_EQ(RecentProjects(window->settings()).FillLastOpened()[0], dir.file("b.expl"));
@@ -101,11 +101,11 @@ TEST_F(GuiTest, ADamagedProjectIsRefusedAndTheOpenOneKept) {
     options.startDevice = false;
     open();
     nextFile = QString::fromStdString(dir.file("good"));
-    window->ANewFileExecute();
+    window->project().ANewFileExecute();
     writeFile(dir.file("bad.expl"), "not a project");
     prompt.expect("Project file is damaged.");
     nextFile = QString::fromStdString(dir.file("bad.expl"));
-    window->AOpenExecute();
+    window->project().AOpenExecute();
     EXPECT_EQ(window->store().projectFile(), dir.file("good.expl"));
 }
 
@@ -114,7 +114,7 @@ TEST_F(GuiTest, ClosingWithUnsavedChangesCanBeCancelled) {
     options.startDevice = false;
     open();
     nextFile = QString::fromStdString(dir.file("c"));
-    window->ANewFileExecute();
+    window->project().ANewFileExecute();
     window->memo(0)->setPlainText("changed");
     prompt.expect("Data has changed", Answer::Cancel);
     EXPECT_FALSE(window->close());
@@ -130,20 +130,20 @@ TEST_F(GuiTest, ACommentIsWrittenForTheRowItWasTypedIn) {
     open("variant=1;h=3;d=0;runs=0");
     ASSERT_TRUE(waitFor([&] { return window->deviceLink().connected.load(); }));
     nextFile = {};
-    window->AGaugeReadExecute();
+    window->device().AGaugeReadExecute();
     QTableView* h = window->grid(ResultKind::H);
     window->pages()->setCurrentIndex(1);
     h->selectRow(1);
     window->memo(1)->setPlainText("first");
-    EXPECT_TRUE(window->commentTimerRunning());
+    EXPECT_TRUE(window->workspace().commentTimerRunning());
     EXPECT_TRUE(window->store().isModified());
-    window->TimerWriteCommentTimer(); // the five seconds have passed
-    EXPECT_FALSE(window->commentTimerRunning());
+    window->workspace().writeComments(); // the five seconds have passed
+    EXPECT_FALSE(window->workspace().commentTimerRunning());
     EXPECT_EQ(window->store().comments().read("CommentH", window->store().GetCommentName(ResultKind::H, 1)),
               "first");
     window->memo(1)->setPlainText("a\nb");
     h->selectRow(2); // writes at once, for row 2
-    EXPECT_FALSE(window->commentTimerRunning());
+    EXPECT_FALSE(window->workspace().commentTimerRunning());
     const std::string key = window->store().GetCommentName(ResultKind::H, 1);
     EXPECT_EQ(window->store().comments().read("CommentH", key), "a\r\nb");
     EXPECT_EQ(window->memo(1)->toPlainText(), "");
@@ -155,11 +155,11 @@ TEST_F(GuiTest, TheLanguageSwitchRecaptionsAtOnce) {
     settle();
     options.startDevice = false;
     open();
-    window->ALangRusExecute();
+    window->applyLanguage(Language::Russian);
     EXPECT_EQ(window->action("AGaugeRead")->text(), "Считать");
     EXPECT_EQ(window->pages()->tabText(3), "Сканирование");
     EXPECT_EQ(window->settings().readString("Config", "LangId", ""), "Rus");
-    window->ALangEngExecute();
+    window->applyLanguage(Language::English);
     EXPECT_EQ(window->action("AGaugeRead")->text(), "Read");
     EXPECT_EQ(window->settings().readString("Config", "LangId", ""), "Eng");
 }

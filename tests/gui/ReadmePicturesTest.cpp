@@ -22,7 +22,7 @@ TEST_F(GuiTest, DISABLED_ReadmePictures) {
         open("variant=1;h=24;d=9;runs=5;seed=7");
         ASSERT_TRUE(waitFor([&] { return window->deviceLink().connected.load(); }));
         nextFile = QString::fromStdString(dir.file(std::string("bridge-") + lang));
-        window->AGaugeReadExecute();
+        window->device().AGaugeReadExecute();
         window->pages()->setCurrentIndex(1);
         window->grid(ResultKind::H)->selectRow(2);
         window->memo(1)->setPlainText(lang[0] == 'e' ? "Column C3, north face"
@@ -30,7 +30,7 @@ TEST_F(GuiTest, DISABLED_ReadmePictures) {
         window->show();
         QApplication::processEvents();
         window->grab().save(folder + "/window-" + lang + ".png");
-        window->TimerWriteCommentTimer();
+        window->workspace().writeComments();
         window->store().SaveProject(window->store().projectFile());
         window.reset();
     }

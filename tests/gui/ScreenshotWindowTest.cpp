@@ -11,7 +11,7 @@ TEST_F(GuiTest, TheScreenshotWindowFetchesSavesOncePerTypeAndSizeAndNumbersNames
     settle("[Config]\nLangId=Eng\nClockSynchro=N\n[Screenshot]\nAutoCopy=N\n");
     open("variant=1");
     ASSERT_TRUE(waitFor([&] { return window->deviceLink().connected.load(); }));
-    window->AScreenshotExecute();
+    window->device().AScreenshotExecute();
     auto* shot = window->findChild<gui::ScreenshotWindow*>();
     ASSERT_NE(shot, nullptr);
     shot->BtnGetPictureClick();
