@@ -2,8 +2,12 @@
 #include "app/SettingsKeys.h"
 
 #include "TempDir.h"
+#include "text/Language.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vardo {
 namespace {
@@ -89,6 +93,74 @@ TEST(Profile, ALineBreakInAValueCannotSplitTheFile) {
     Profile p(dir.file("n.ini"));
     p.writeString("Projects", "ProjectFile1", "a\n[Evil]\nx=1");
     EXPECT_EQ(p.readString("Evil", "x", "none"), "none");
+}
+
+// A settings file that is there but cannot be read must not be replaced by one holding a single key.
+TEST(Profile, AFileThatExistsButCannotBeReadIsNeverReplaced) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"symlink loop", [](const std::string& p) { ASSERT_EQ(::symlink(p.c_str(), p.c_str()), 0); }},
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"no read permission",
+         [](const std::string& p) {
+             writeFile(p, "[Config]\nUses=9\n");
+             ::chmod(p.c_str(), 0200);
+         }},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.what) == "no read permission" && ::geteuid() == 0) continue; // root reads anyway
+        TempDir dir;
+        const std::string path = dir.file("Vardo.ini");
+        c.make(path);
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        std::vector<std::string> reports;
+        setCurrentLanguage(Language::English);
+        Profile p(path, [&](std::string_view text) { reports.emplace_back(text); });
+        EXPECT_FALSE(p.writeInt("Config", "Uses", 1)) << c.what;
+        EXPECT_FALSE(p.writeString("Config", "LangId", "Eng")) << c.what;
+        EXPECT_EQ(p.readInt("Config", "Uses", 5), 5) << c.what;
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0) << c.what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+        ASSERT_EQ(reports.size(), 1u) << c.what << ": told once";
+        EXPECT_NE(reports[0].find("exists but cannot be read"), std::string::npos);
+        EXPECT_NE(reports[0].find(path), std::string::npos);
+    }
+}
+
+// Two running copies write the same settings file: each must write its own temporary file.
+TEST(Profile, ATemporaryNameTakenByAnotherWriterDoesNotStopAWrite) {
+    TempDir dir;
+    const std::string path = dir.file("Vardo.ini");
+    writeFile(path, "[Config]\nUses=1\n");
+    ::chmod(path.c_str(), 0640);
+    std::filesystem::create_directory(path + ".tmp");
+    Profile p(path);
+    EXPECT_TRUE(p.writeInt("Config", "Uses", 2));
+    EXPECT_EQ(p.readInt("Config", "Uses", 0), 2);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "the file keeps its permission bits";
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2) << "no temporary file is left behind";
+}
+
+TEST(Profile, ASettingsFileBehindASymlinkStaysBehindIt) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("dotfiles"));
+    writeFile(dir.file("dotfiles/vardo.ini"), "[Config]\nUses=1\n");
+    ASSERT_EQ(::symlink("dotfiles/vardo.ini", dir.file("Vardo.ini").c_str()), 0);
+    Profile p(dir.file("Vardo.ini"));
+    EXPECT_TRUE(p.writeInt("Config", "Uses", 2));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("Vardo.ini")));
+    EXPECT_EQ(readFile(dir.file("dotfiles/vardo.ini")), "[Config]\nUses=2\n");
 }
 
 } // namespace

@@ -82,13 +82,31 @@ TEST_F(RewriteH, AnOrderThatIsNoPermutationChangesNothing) {
     }
 }
 
-TEST_F(RewriteH, ATemporaryFileThatCannotBeMadeEndsWithCodeTwo) {
-    std::filesystem::create_directories(store.archivePath(ResultKind::H) + ".tmp");
-    const std::string tmp = store.archivePath(ResultKind::H) + ".tmp";
-    prompt.expect("Can not open file \"" + tmp + "\"", Answer::Retry)
+// A working file is never written through a symlink found in its place.
+TEST_F(RewriteH, ASymlinkInTheArchivesPlaceEndsWithCodeTwoAndItsTargetUntouched) {
+    const std::string archive = store.archivePath(ResultKind::H);
+    writeFile(dir.file("elsewhere"), "someone's file");
+    std::filesystem::remove(archive);
+    std::filesystem::create_symlink(dir.file("elsewhere"), archive);
+    prompt.expect("Can not open file \"" + archive + "\"", Answer::Retry)
         .expect("Can not open file", Answer::Cancel);
     EXPECT_EQ(store.DeleteResults(ResultKind::H, 1, 2), ArchiveCode::WriteFailed);
     EXPECT_EQ(numbers(ResultKind::H), (Numbers{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(readFile(dir.file("elsewhere")), "someone's file");
+    EXPECT_TRUE(std::filesystem::is_symlink(archive));
+}
+
+TEST_F(RewriteH, AFullDiskEndsWithCodeTwoAndKeepsTheArchive) {
+    const std::string before = readFile(store.archivePath(ResultKind::H));
+    ArchiveCode code;
+    {
+        FileSizeLimit full(100);
+        code = store.ReorderResults(ResultKind::H, std::vector<std::int32_t>{5, 4, 3, 2, 1, 0});
+    }
+    EXPECT_EQ(code, ArchiveCode::WriteFailed);
+    EXPECT_EQ(readFile(store.archivePath(ResultKind::H)), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.workingFolder()), {}), 5)
+        << "the temporary file is gone";
 }
 
 TEST_F(RewriteH, ARenameFailureNamesTheTemporaryFileFirstAndKeepsTheArchive) {
@@ -97,10 +115,12 @@ TEST_F(RewriteH, ARenameFailureNamesTheTemporaryFileFirstAndKeepsTheArchive) {
     // An archive path that is a non-empty folder cannot be renamed over.
     std::filesystem::remove(archive);
     std::filesystem::create_directories(archive + "/x");
-    prompt.expect("Can not rename file \"" + archive + ".tmp\" to \"" + archive + "\"", Answer::Cancel);
+    prompt.expect("Can not rename file \"" + archive + ".", Answer::Retry)
+        .expect("\" to \"" + archive + "\"", Answer::Cancel);
     EXPECT_EQ(store.DeleteResults(ResultKind::H, 1, 1), ArchiveCode::ReplaceFailed);
     EXPECT_EQ(numbers(ResultKind::H), (Numbers{1, 2, 3, 4, 5, 6}));
-    EXPECT_FALSE(std::filesystem::exists(archive + ".tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.workingFolder()), {}), 5)
+        << "the temporary file is gone";
 }
 
 class RewriteScan : public StoreTest {

@@ -97,15 +97,48 @@ TEST_F(ProjectFile, AMissingFileIsReportedAsUnreadable) {
 
 TEST_F(ProjectFile, AFailedSaveKeepsThePreviousFile) {
     ASSERT_TRUE(store.OpenProject(fixture("golden.expl")));
-    fs::copy_file(fixture("golden.expl"), dir.file("mine.expl"));
+    const std::string golden = readFile(fixture("golden.expl"));
+    writeFile(dir.file("mine.expl"), golden);
     ASSERT_TRUE(store.SaveProjectAs(dir.file("mine.expl")));
     store.CheckNewResult(makeRecord(ResultKind::H, 500));
-    fs::create_directories(dir.file("mine.expl.tmp")); // the temporary name is taken: the save cannot start
-    prompt.expect("Can't save file \"" + dir.file("mine.expl") + "\"\nRetry write attempt?", Answer::Retry)
-        .expect("Can't save file", Answer::Cancel);
-    EXPECT_FALSE(store.SaveProject(dir.file("mine.expl")));
-    EXPECT_EQ(readFile(dir.file("mine.expl")), readFile(fixture("golden.expl")));
+    prompt.expect("Can't save file \"" + dir.file("mine.expl") + "\"");
+    bool saved;
+    {
+        FileSizeLimit full(golden.size()); // the disk fills up half way through
+        saved = store.SaveProject(dir.file("mine.expl"));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readFile(dir.file("mine.expl")), golden);
     EXPECT_TRUE(store.isModified());
+}
+
+TEST_F(ProjectFile, AReadOnlyProjectIsRefusedNotReplaced) {
+    newProject();
+    store.CheckNewResult(makeRecord(ResultKind::H, 1));
+    fs::permissions(dir.file("p.expl"), fs::perms::owner_read | fs::perms::group_read);
+    prompt
+        .expect("Can't save file \"" + dir.file("p.expl") +
+                    "\"\nThe file is read-only.\nRetry write attempt?",
+                Answer::Retry)
+        .expect("read-only", Answer::Cancel);
+    EXPECT_FALSE(store.SaveProject(dir.file("p.expl")));
+    EXPECT_EQ(fileSize(dir.file("p.expl")), 24u);
+    EXPECT_TRUE(store.isModified());
+}
+
+TEST_F(ProjectFile, SavingKeepsTheFilesPermissionBitsAndSavesThroughASymlink) {
+    newProject();
+    fs::create_directories(dir.file("real"));
+    ASSERT_TRUE(store.SaveProjectAs(dir.file("real/site.expl")));
+    fs::permissions(dir.file("real/site.expl"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/site.expl", dir.file("link.expl"));
+    ASSERT_TRUE(store.OpenProject(dir.file("link.expl")));
+    store.CheckNewResult(makeRecord(ResultKind::H, 1));
+    ASSERT_TRUE(store.SaveProject(dir.file("link.expl")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.expl"))) << "the link stays a link";
+    EXPECT_EQ(fileSize(dir.file("real/site.expl")), 24u + 32);
+    EXPECT_EQ(fs::status(dir.file("real/site.expl")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(ProjectFile, CheckModifyAsksOnlyWhenThereAreChanges) {

@@ -3,9 +3,7 @@
 #include "project/SnapshotFile.h"
 #include "project/StoreTexts.h"
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 namespace vardo::test {
 namespace {
@@ -224,7 +222,7 @@ TEST_F(Undo, AFailedSaveLeavesTheSnapshotsSayingChanged) {
     step("B", 2);
     ASSERT_TRUE(store.Undo()); // Redo00 now holds the current state, changed and never saved
     ASSERT_TRUE(store.isModified());
-    std::filesystem::create_directories(dir.file("p.expl.tmp"));
+    std::filesystem::permissions(dir.file("p.expl"), std::filesystem::perms::owner_read);
     prompt.expect("Can't save file", Answer::Cancel);
     ASSERT_FALSE(store.SaveProject(dir.file("p.expl")));
     ASSERT_TRUE(store.Redo());
@@ -237,26 +235,6 @@ TEST_F(Undo, AFailedSaveLeavesTheSnapshotsSayingChanged) {
 
 namespace vardo::test {
 namespace {
-
-// The disk is full for every file that would grow beyond `bytes` while this lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(std::uint64_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = SIG_DFL;
-};
 
 TEST_F(Undo, AStateThatCannotBeWrittenForRedoRefusesTheUndo) {
     step("A", 1);

@@ -19,6 +19,20 @@ private:
     std::string path_;
 };
 
+// While it lives, every file that would grow beyond `bytes` cannot: the disk is full (RLIMIT_FSIZE, with
+// SIGXFSZ ignored so that the write fails instead of the process). Keep it to the call under test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long savedLimit_ = 0;
+    void (*savedHandler_)(int) = nullptr;
+};
+
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include "app/IniDocument.h"
 #include "io/File.h"
+#include "text/Language.h"
 
 #include <charconv>
 #include <cstdint>
@@ -55,16 +56,35 @@ bool Profile::readFlag(std::string_view section, std::string_view key, bool def)
     return isFlagOn(readString(section, key, def ? "Y" : "N"));
 }
 
+std::string Profile::refusalText() const {
+    constexpr auto kTexts = makePairs(
+        "Файл настроек существует, но не читается; настройки в него не записываются, чтобы не потерять его "
+        "содержимое: ",
+        "The settings file exists but cannot be read; no settings are written to it, so that its content is "
+        "not lost: ");
+    return std::string(kTexts[0]) + "\"" + path_ + "\"";
+}
+
 bool Profile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    std::lock_guard lock(mutex_);
-    const auto text = readWholeFile(path_);
-    IniDocument doc = IniDocument::parse(text ? *text : std::string());
-    // A value is one line; a line break would split it into a garbage line.
-    std::string clean(value);
-    for (char& c : clean)
-        if (c == '\n' || c == '\r') c = ' ';
-    doc.set(section, key, clean);
-    return replaceFileContents(path_, doc.serialize("\n"));
+    bool report = false;
+    {
+        std::lock_guard lock(mutex_);
+        const FileContents text = readFileIfPresent(path_);
+        if (text.status != FileContents::Status::Unreadable) {
+            IniDocument doc = IniDocument::parse(text.bytes);
+            // A value is one line; a line break would split it into a garbage line.
+            std::string clean(value);
+            for (char& c : clean)
+                if (c == '\n' || c == '\r') c = ' ';
+            doc.set(section, key, clean);
+            return replaceFileContents(path_, doc.serialize("\n"));
+        }
+        report = !reported_ && report_;
+        reported_ = true;
+    }
+    // Outside the lock: whoever is told may well write a setting.
+    if (report) report_(refusalText());
+    return false;
 }
 
 bool Profile::writeInt(std::string_view section, std::string_view key, int value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -9,9 +10,14 @@ namespace vardo {
 // The settings file. Nothing is cached: every read looks at the file and every write reaches it at
 // once (written beside it and renamed over it), so a value written is what the next read sees.
 // Safe to use from the device worker too (the USB log reads its switch there).
+// A file that exists but cannot be read is never written: the write would replace everything in it by
+// one key. The first such refusal is reported, in the current language.
 class Profile {
 public:
-    explicit Profile(std::string path) : path_(std::move(path)) {}
+    using Report = std::function<void(std::string_view text)>;
+
+    explicit Profile(std::string path, Report report = {})
+        : path_(std::move(path)), report_(std::move(report)) {}
 
     const std::string& path() const { return path_; }
 
@@ -29,7 +35,11 @@ public:
     }
 
 private:
+    std::string refusalText() const;
+
     std::string path_;
+    Report report_;
+    bool reported_ = false;
     mutable std::mutex mutex_;
 };
 

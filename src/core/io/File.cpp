@@ -18,8 +18,8 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
-File File::open(const std::string& path, Mode mode) {
-    int flags = O_CLOEXEC;
+File File::open(const std::string& path, Mode mode, Links links) {
+    int flags = O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
     switch (mode) {
     case Mode::Read:
         flags |= O_RDONLY;
@@ -136,32 +136,37 @@ bool CopyFileData(File& dst, File& src, std::uint64_t n) {
     return true;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    File f = File::open(path, File::Mode::Read);
-    if (!f.isOpen()) return std::nullopt;
-    std::string out;
+FileContents readFileIfPresent(const std::string& path) {
+    FileContents out;
+    // Non-blocking, so that a FIFO is seen for what it is instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        out.status = errno == ENOENT ? FileContents::Status::Missing : FileContents::Status::Unreadable;
+        return out;
+    }
+    File f = File::adopt(fd);
+    struct stat st {};
+    out.status = FileContents::Status::Unreadable;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return out;
     char buf[65536];
     for (;;) {
-        const ssize_t r = ::read(f.fd(), buf, sizeof buf);
+        const ssize_t r = ::read(fd, buf, sizeof buf);
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return std::nullopt;
+        if (r < 0) {
+            out.bytes.clear();
+            return out;
+        }
         if (r == 0) break;
-        out.append(buf, static_cast<std::size_t>(r));
+        out.bytes.append(buf, static_cast<std::size_t>(r));
     }
+    out.status = FileContents::Status::Read;
     return out;
 }
 
-bool replaceFileContents(const std::string& path, std::string_view bytes) {
-    const std::string tmp = path + ".tmp";
-    File f = File::open(tmp, File::Mode::CreateTruncate);
-    if (!f.isOpen()) return false;
-    const bool ok = f.writeAll(bytes.data(), bytes.size()) && f.sync();
-    f.close();
-    if (!ok || !renameOver(tmp, path)) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
+std::optional<std::string> readWholeFile(const std::string& path) {
+    FileContents c = readFileIfPresent(path);
+    if (c.status != FileContents::Status::Read) return std::nullopt;
+    return std::move(c.bytes);
 }
 
 bool renameOver(const std::string& tmp, const std::string& path) {

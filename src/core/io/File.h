@@ -13,6 +13,8 @@ namespace vardo {
 class File {
 public:
     enum class Mode { Read, ReadWrite, CreateTruncate, Append };
+    // Working files refuse a symlink in their place rather than write where it points.
+    enum class Links { Follow, Refuse };
 
     File() = default;
     ~File() { close(); }
@@ -21,8 +23,8 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    static File open(const std::string& path, Mode mode);
-    // O_EXCL: fails when the path exists.
+    static File open(const std::string& path, Mode mode, Links links = Links::Follow);
+    // O_EXCL: fails when the path exists (a symlink included).
     static File createNew(const std::string& path);
 
     bool isOpen() const { return fd_ >= 0; }
@@ -40,6 +42,9 @@ public:
     bool truncate(std::uint64_t length);
     bool sync();
 
+    // Takes over a descriptor opened elsewhere.
+    static File adopt(int fd) { return File(fd); }
+
 private:
     explicit File(int fd) : fd_(fd) {}
     int fd_ = -1;
@@ -48,10 +53,22 @@ private:
 // Copies n bytes from src's position to dst's position with large buffers (kernel-side where possible).
 bool CopyFileData(File& dst, File& src, std::uint64_t n);
 
+// A whole file, told apart: missing (nothing by that name) or there but unreadable (no permission, a
+// symlink loop, not a regular file — a FIFO would block the reader forever).
+struct FileContents {
+    enum class Status { Read, Missing, Unreadable };
+    Status status = Status::Missing;
+    std::string bytes;
+};
+FileContents readFileIfPresent(const std::string& path);
+// The bytes of a regular file; nullopt when it is missing or unreadable.
 std::optional<std::string> readWholeFile(const std::string& path);
-// Writes beside the target under a temporary name, flushes, renames over it: the old file stays whole on
-// failure.
-bool replaceFileContents(const std::string& path, std::string_view bytes);
+
+// The file a path names, symlinks followed (also one that points at nothing yet).
+std::string resolveLinks(const std::string& path);
+// Writes bytes beside the file under a unique name and renames it over the file (see FileReplacement).
+bool replaceFileContents(const std::string& path, std::string_view bytes,
+                         File::Links links = File::Links::Follow);
 // Renames tmp over path; the only way a working file is replaced.
 bool renameOver(const std::string& tmp, const std::string& path);
 

@@ -1,7 +1,9 @@
 #include "project/ProjectStore.h"
 
+#include "io/FileReplacement.h"
 #include "text/Messages.h"
 
+#include <memory>
 #include <vector>
 
 namespace vardo {
@@ -35,29 +37,21 @@ bool ProjectStore::writeMirror(File& file, const RecordMirror& content) {
 
 ArchiveCode ProjectStore::replaceArchive(ResultKind kind, RecordMirror&& content) {
     const std::string archive = archivePath(kind);
-    const std::string tmp = archive + ".tmp";
-    File out;
+    std::unique_ptr<FileReplacement> out;
     for (;;) {
-        out = File::open(tmp, File::Mode::CreateTruncate);
-        if (out.isOpen()) break;
-        const std::string text = std::string(messageText(msg::CantOpenFile)) + quoted(tmp);
+        out = std::make_unique<FileReplacement>(archive, File::Links::Refuse);
+        if (out->isReady()) break;
+        const std::string text = std::string(messageText(msg::CantOpenFile)) + quoted(archive);
         if (prompt_.ask(text, Buttons::RetryCancel, Answer::Cancel, Icon::Question) != Answer::Retry)
             return ArchiveCode::WriteFailed;
     }
-    if (!writeMirror(out, content)) {
-        out.close();
-        removeFile(tmp);
-        return ArchiveCode::WriteFailed;
-    }
-    out.close();
+    if (!writeMirror(out->file(), content)) return ArchiveCode::WriteFailed;
     // Renamed over the archive: there is never a moment without it.
-    while (!renameOver(tmp, archive)) {
-        const std::string text = std::string(messageText(msg::CantRenameFile)) + "\"" + tmp +
+    while (!out->commit()) {
+        const std::string text = std::string(messageText(msg::CantRenameFile)) + "\"" + out->tempPath() +
                                  std::string(messageText(msg::RenameTo)) + archive + "\"";
-        if (prompt_.ask(text, Buttons::RetryCancel, Answer::Cancel, Icon::Question) != Answer::Retry) {
-            removeFile(tmp);
+        if (prompt_.ask(text, Buttons::RetryCancel, Answer::Cancel, Icon::Question) != Answer::Retry)
             return ArchiveCode::ReplaceFailed;
-        }
     }
     const int k = static_cast<int>(kind);
     mirrors_[k] = std::move(content);

@@ -46,7 +46,7 @@ bool CommentFile::write(std::string_view section, std::string_view key, std::str
     } else {
         doc.set(s, k, utf8ToCp1251(CommentToLine(text)));
     }
-    return replaceFileContents(path_, doc.serialize("\r\n"));
+    return replaceFileContents(path_, doc.serialize("\r\n"), File::Links::Refuse);
 }
 
 } // namespace vardo

@@ -1,11 +1,14 @@
 #include "project/ProjectStore.h"
 
+#include "io/FileReplacement.h"
+
 #include "project/StagedProject.h"
 #include "project/StoreTexts.h"
 #include "text/Messages.h"
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace vardo {
@@ -16,9 +19,12 @@ void ask(Prompt& prompt, std::string_view text) {
     prompt.ask(text, Buttons::Ok, Answer::Ok, Icon::Question);
 }
 
-std::string cantSaveText(const std::string& path) {
-    return std::string(messageText(msg::CantSaveFile)) + quoted(path) +
-           std::string(messageText(msg::RetryWrite));
+std::string cantSaveText(const std::string& path,
+                         FileReplacement::Status why = FileReplacement::Status::Ready) {
+    std::string text = std::string(messageText(msg::CantSaveFile)) + quoted(path);
+    if (why == FileReplacement::Status::ReadOnly) text += kStoreTexts[storetext::FileReadOnly];
+    if (why == FileReplacement::Status::NotRegular) text += kStoreTexts[storetext::NotRegularFile];
+    return text + std::string(messageText(msg::RetryWrite));
 }
 
 } // namespace
@@ -170,18 +176,16 @@ bool ProjectStore::OpenProject(const std::string& path) {
 
 bool ProjectStore::SaveProject(const std::string& path) {
     return guarded(prompt_, "SaveProject", false, [&] {
-        const std::string tmp = path + ".tmp";
-        File out;
+        std::unique_ptr<FileReplacement> out;
         for (;;) {
-            out = File::open(tmp, File::Mode::CreateTruncate);
-            if (out.isOpen()) break;
-            if (prompt_.ask(cantSaveText(path), Buttons::RetryCancel, Answer::Cancel, Icon::Question) !=
-                Answer::Retry)
+            out = std::make_unique<FileReplacement>(path);
+            if (out->isReady()) break;
+            if (prompt_.ask(cantSaveText(path, out->status()), Buttons::RetryCancel, Answer::Cancel,
+                            Icon::Question) != Answer::Retry)
                 return false;
         }
         auto fail = [&] {
-            out.close();
-            removeFile(tmp);
+            out.reset();
             prompt_.inform(std::string(messageText(msg::CantSaveFile)) + quoted(path));
             return false;
         };
@@ -196,21 +200,18 @@ bool ProjectStore::SaveProject(const std::string& path) {
         h.CountH = static_cast<std::uint32_t>(mirrors_[0].size());
         h.CountD = static_cast<std::uint32_t>(mirrors_[1].size());
         h.CountScan = static_cast<std::uint32_t>(mirrors_[2].size());
-        if (!out.writeAll(&h, sizeof h) || !CopyFileData(out, comment, h.CommentSize)) return fail();
+        File& file = out->file();
+        if (!file.writeAll(&h, sizeof h) || !CopyFileData(file, comment, h.CommentSize)) return fail();
         // Exactly count x 32 bytes of each archive, so the file always satisfies the length rule.
         for (int k = 0; k < kResultKindCount; ++k) {
             File archive = File::open(archivePath(static_cast<ResultKind>(k)), File::Mode::Read);
-            if (!archive.isOpen() || !CopyFileData(out, archive, std::uint64_t{32} * mirrors_[k].size()))
+            if (!archive.isOpen() || !CopyFileData(file, archive, std::uint64_t{32} * mirrors_[k].size()))
                 return fail();
         }
-        if (!out.sync()) return fail();
-        out.close();
-        while (!renameOver(tmp, path)) {
+        while (!out->commit()) {
             if (prompt_.ask(cantSaveText(path), Buttons::RetryCancel, Answer::Cancel, Icon::Question) !=
-                Answer::Retry) {
-                removeFile(tmp);
+                Answer::Retry)
                 return false;
-            }
         }
         // Only a save that happened may make a snapshot count as the saved state.
         SetAllUndoRedoAsChanged();

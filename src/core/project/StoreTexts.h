@@ -18,6 +18,8 @@ inline constexpr int AppendFailed = 8;
 inline constexpr int SnapshotDamaged = 9;
 inline constexpr int StepNotRecorded = 10;
 inline constexpr int ShownStateNotSaved = 11;
+inline constexpr int FileReadOnly = 12;
+inline constexpr int NotRegularFile = 13;
 } // namespace storetext
 
 inline constexpr auto kStoreTexts = makePairs(
@@ -43,10 +45,11 @@ inline constexpr auto kStoreTexts = makePairs(
     "Не удалось записать шаг отмены (возможно, диск заполнен). Это действие нельзя будет отменить.",
     "The undo step could not be written (the disk may be full). This action cannot be undone.",
     "Не удалось сохранить текущее состояние проекта (возможно, диск заполнен). Ничего не изменено.",
-    "The current state of the project could not be saved (the disk may be full). Nothing was changed.");
+    "The current state of the project could not be saved (the disk may be full). Nothing was changed.",
+    "\nФайл доступен только для чтения.", "\nThe file is read-only.", "\nЭто не обычный файл.",
+    "\nIt is not a regular file.");
 
-static_assert(kStoreTexts.size() == storetext::ShownStateNotSaved + 1,
-              "every store text number has its pair");
+static_assert(kStoreTexts.size() == storetext::NotRegularFile + 1, "every store text number has its pair");
 
 // Texts of the undoable operations: after undo, after redo, Undo tooltip, Redo tooltip.
 struct UndoTexts {
