@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <usb.h>
@@ -34,12 +35,21 @@ struct Instrument {
     int transfers = 0;
     bool present = true;
     bool unplugged = false; // by the unplug fault
+    bool unplugFired = false;
     bool busChanged = true; // reported once by usb_find_devices
     bool awaitingClock = false;
     struct usb_bus bus {};
     struct usb_device device {};
     struct usb_device other {};
-    int handle = 0;
+
+    // Every usb_open hands out a new handle. One that was opened before the instrument left the bus
+    // stays dead (ENODEV) after it comes back, as a real one does; a closed one is refused (EBADF).
+    struct Handle {
+        int generation;
+        bool open = true;
+    };
+    std::vector<std::unique_ptr<Handle>> handles;
+    int generation = 0;
 
     void configure(const std::string& text) {
         config = parseSimConfig(text);
@@ -52,7 +62,9 @@ struct Instrument {
         transfers = 0;
         present = config.present;
         unplugged = false;
+        unplugFired = false;
         busChanged = true;
+        ++generation; // a new instrument
         awaitingClock = false;
         scripted = false;
         script.clear();
@@ -195,15 +207,19 @@ struct Instrument {
     }
 
     // Counts a transfer; returns the fault it meets, 0 for none.
-    int fault() {
+    int fault(usb_dev_handle* h) {
+        auto* handle = reinterpret_cast<Handle*>(h);
+        if (!handle || !handle->open) return -EBADF;
         ++transfers;
         if (config.latencyUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(config.latencyUs));
-        if (config.unplugAfter > 0 && transfers > config.unplugAfter && !unplugged) {
+        if (config.unplugAfter > 0 && transfers > config.unplugAfter && !unplugFired) {
+            unplugFired = true;
             unplugged = true;
             busChanged = true;
+            ++generation;
             relink();
         }
-        if (!onBus()) return -ENODEV;
+        if (!onBus() || handle->generation != generation) return -ENODEV;
         if (transfers == config.timeoutAt) return -ETIMEDOUT;
         return 0;
     }
@@ -237,6 +253,7 @@ void vardo_sim_configure(const char* config) {
 void vardo_sim_plug(int present) {
     auto& s = instrument();
     std::lock_guard lock(s.mutex);
+    if (s.onBus() && present == 0) ++s.generation; // whatever was open goes with it
     s.present = present != 0;
     s.unplugged = false;
     s.busChanged = true;
@@ -291,7 +308,9 @@ usb_dev_handle* usb_open(struct usb_device* dev) {
     auto& s = instrument();
     std::lock_guard lock(s.mutex);
     if (dev != &s.device || !s.onBus() || s.config.noAccess) return nullptr;
-    return reinterpret_cast<usb_dev_handle*>(&s.handle);
+    s.handles.push_back(
+        std::make_unique<vardo::sim::Instrument::Handle>(vardo::sim::Instrument::Handle{s.generation}));
+    return reinterpret_cast<usb_dev_handle*>(s.handles.back().get());
 }
 
 int usb_set_configuration(usb_dev_handle*, int configuration) {
@@ -300,24 +319,29 @@ int usb_set_configuration(usb_dev_handle*, int configuration) {
 int usb_claim_interface(usb_dev_handle*, int interface) {
     return interface == 0 ? 0 : -EINVAL;
 }
-int usb_close(usb_dev_handle*) {
+int usb_close(usb_dev_handle* h) {
+    auto& s = instrument();
+    std::lock_guard lock(s.mutex);
+    auto* handle = reinterpret_cast<vardo::sim::Instrument::Handle*>(h);
+    if (!handle || !handle->open) return -EBADF;
+    handle->open = false;
     return 0;
 }
 
-int usb_bulk_write(usb_dev_handle*, int ep, const char* bytes, int size, int) {
+int usb_bulk_write(usb_dev_handle* h, int ep, const char* bytes, int size, int) {
     auto& s = instrument();
     std::lock_guard lock(s.mutex);
-    if (const int f = s.fault()) return f;
+    if (const int f = s.fault(h)) return f;
     if (ep != 0x01 || size < 0) return -EINVAL;
     s.written.insert(s.written.end(), bytes, bytes + size);
     s.command(reinterpret_cast<const std::uint8_t*>(bytes), size);
     return size;
 }
 
-int usb_bulk_read(usb_dev_handle*, int ep, char* bytes, int size, int) {
+int usb_bulk_read(usb_dev_handle* h, int ep, char* bytes, int size, int) {
     auto& s = instrument();
     std::lock_guard lock(s.mutex);
-    if (const int f = s.fault()) return f;
+    if (const int f = s.fault(h)) return f;
     if (ep != 0x82 || size < 0) return -EINVAL;
     if (s.scripted) {
         if (s.script.empty()) return -ETIMEDOUT;

@@ -1,7 +1,10 @@
 #include "ImageFile.h"
 
+#include "io/File.h"
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
-#include <QString>
 
 namespace vardo::cli {
 
@@ -29,7 +32,14 @@ bool writePicture(const Picture& picture, const std::string& path) {
         for (int x = 0; x < picture.width; ++x)
             line[x] = picture.at(x, y);
     }
-    return image.save(QString::fromStdString(path), format, 95);
+    // Encoded first, then written beside the old file and renamed over it: a full disk leaves the old one
+    // whole instead of a truncated picture.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, 95)) return false;
+    return replaceFileContents(path,
+                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace vardo::cli

@@ -1,10 +1,13 @@
 // vardo-cli: the program's core without windows.
+#include "CliTexts.h"
+#include "DeviceFailure.h"
+#include "ExitCodes.h"
 #include "ImageFile.h"
 #include "Json.h"
-#include "device/DeviceSession.h"
+#include "ReadReport.h"
 
 #include "app/Prompt.h"
-#include "device/ReadSummary.h"
+#include "device/DeviceSession.h"
 #include "io/File.h"
 #include "project/ProjectStore.h"
 #include "screen/ScreenImage.h"
@@ -20,8 +23,6 @@
 
 namespace vardo::cli {
 namespace {
-
-enum Exit { Ok = 0, Usage = 1, NotFound = 2, Protocol = 3, FileProblem = 4 };
 
 const char* kUsage = R"(usage: vardo-cli [--lang ru|en] COMMAND [ARGS]
 
@@ -57,28 +58,8 @@ struct Args {
     std::string output;
 };
 
-bool ru() {
-    return currentLanguage() == Language::Russian;
-}
-
 int failDevice(CommandOutcome outcome, const DeviceSession& device) {
-    std::string why = !device.lastError().empty() ? device.lastError() : device.lastStatus();
-    switch (outcome) {
-    case CommandOutcome::NotFound:
-    case CommandOutcome::NotConnected:
-        std::cerr << (ru() ? "Прибор не найден" : "Instrument not found") << (why.empty() ? "" : ": " + why)
-                  << "\n";
-        return NotFound;
-    case CommandOutcome::FileError:
-        std::cerr << why << "\n";
-        return FileProblem;
-    default:
-        std::cerr << (why.empty()
-                          ? (ru() ? "Ошибка связи с прибором" : "Communication with the instrument failed")
-                          : why)
-                  << "\n";
-        return Protocol;
-    }
+    return reportDeviceFailure(outcome, device.link().failureText(), stderr);
 }
 
 // The library must load, or nothing can be found: say which one and why.
@@ -87,8 +68,7 @@ bool libraryLoads() {
     void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         const char* why = ::dlerror();
-        std::cerr << (ru() ? "Не удалось загрузить " : "Cannot load ") << path
-                  << (why ? std::string(": ") + why : "") << "\n";
+        std::cerr << cliText(clitext::CannotLoad) << path << (why ? std::string(": ") + why : "") << "\n";
         return false;
     }
     ::dlclose(lib);
@@ -121,32 +101,21 @@ int cmdRead(const Args& a) {
     s.store.clearCounters();
     device.onRecord([&](const ResultRecord& r) { s.store.CheckNewResult(r); },
                     [&] { s.store.clearCounters(); });
+    // A read that outlives this wait ends the worker before run returns: what is saved below is all
+    // that was merged, and nothing merges any more.
     const CommandOutcome outcome = device.run(DeviceCommand::DataRd, std::chrono::minutes(10));
     s.store.ArchScanIndCreate();
     // What was merged before a failure is kept.
     if (!s.store.SaveProject(path)) return FileProblem;
 
-    const bool complete = outcome == CommandOutcome::Done || outcome == CommandOutcome::NothingNew;
-    const ReadCounters& c = s.store.counters();
-    const std::string version = device.link().versionText();
-    if (a.json) {
-        std::printf("{\"version\":%s,\"variant\":%d,"
-                    "\"H\":{\"read\":%u,\"added\":%u,\"matched\":%u},"
-                    "\"D\":{\"read\":%u,\"added\":%u,\"matched\":%u},"
-                    "\"Scan\":{\"runs_read\":%u,\"points_read\":%u,\"added_runs\":%u,\"matched_runs\":%u},"
-                    "\"complete\":%s}\n",
-                    jsonString(version).c_str(), device.link().variant.load(), c.ReadH, c.AddedH, c.MatchedH,
-                    c.ReadD, c.AddedD, c.MatchedD, c.ScanRunsRead, c.ScanPointsRead, c.AddedScanRuns,
-                    c.MatchedScanRuns, complete ? "true" : "false");
-    } else {
-        std::printf("%s\n%s", version.c_str(), readSummaryText(c, currentLanguage()).c_str());
-        std::printf("%s %u\n", ru() ? "Точек сканирования считано:" : "Scan points read:", c.ScanPointsRead);
-        if (c.AppendFailed)
-            std::printf("%s %u\n",
-                        ru() ? "Не записано в архив:" : "Not written to the archive:", c.AppendFailed);
-    }
-    if (!complete) return failDevice(outcome, device);
-    return c.AppendFailed ? FileProblem : Ok;
+    ReadReport report;
+    report.outcome = outcome;
+    report.failureText = device.link().failureText();
+    report.counters = s.store.counters();
+    report.version = device.link().versionText();
+    report.variant = device.link().variant;
+    report.json = a.json;
+    return reportRead(report, stdout, stderr);
 }
 
 int cmdInfo(const Args& a) {
@@ -156,9 +125,7 @@ int cmdInfo(const Args& a) {
     const ProjectHeader& h = s.store.header();
     const auto comment = s.store.comments().read(kNoteSection, kNoteKey);
     if (!comment) {
-        std::cerr << (ru() ? "Не удалось прочитать комментарии проекта"
-                           : "Cannot read the project's comments")
-                  << "\n";
+        std::cerr << cliText(clitext::CommentsUnreadable) << "\n";
         return FileProblem;
     }
     if (a.json) {
@@ -193,7 +160,7 @@ int cmdExport(const Args& a) {
         return Ok;
     }
     if (!replaceFileContents(a.output, text)) {
-        std::cerr << (ru() ? "Не удалось записать " : "Cannot write ") << a.output << "\n";
+        std::cerr << cliText(clitext::CannotWrite) << a.output << "\n";
         return FileProblem;
     }
     return Ok;
@@ -245,7 +212,7 @@ int cmdScreenshot(const Args& a) {
                                                        kDefaultInkColorRef, kDefaultBackgroundColorRef)
                                     : renderColour(link.image.data(), kind, false);
         if (!writePicture(picture, a.positional[0])) {
-            std::cerr << (ru() ? "Не удалось записать " : "Cannot write ") << a.positional[0] << "\n";
+            std::cerr << cliText(clitext::CannotWrite) << a.positional[0] << "\n";
             return static_cast<int>(FileProblem);
         }
         return static_cast<int>(Ok);

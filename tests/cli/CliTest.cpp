@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <vector>
 
 namespace vardo::test {
 namespace {
@@ -14,9 +16,11 @@ struct CliRun {
     std::string out;
 };
 
-// Runs vardo-cli against the simulator with the given simulator settings.
-CliRun cli(const std::string& sim, const std::string& args, const std::string& cwd) {
-    const std::string cmd = "cd '" + cwd + "' && VARDO_LIBUSB='" VARDO_SIM_PATH "' VARDO_SIM='" + sim +
+// Runs vardo-cli against the simulator with the given simulator settings; shell runs first (a limit).
+CliRun cli(const std::string& sim, const std::string& args, const std::string& cwd,
+           const std::string& shell = "") {
+    const std::string cmd = "cd '" + cwd + "' && " + shell +
+                            " VARDO_LIBUSB='" VARDO_SIM_PATH "' VARDO_SIM='" + sim +
                             "' LC_ALL=C '" VARDO_CLI_PATH "' " + args + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     std::string out;
@@ -89,6 +93,53 @@ TEST(Cli, VersionScreenshotAndEeprom) {
     const CliRun e = cli("variant=1;eeprom=128:3", "eeprom dump.bin", dir.path());
     EXPECT_EQ(e.status, 0) << e.out;
     EXPECT_EQ(readFile(dir.file("dump.bin")).size(), 384u);
+}
+
+// A failure is told in its own words: never the text of a step that went well before it.
+TEST(Cli, AFailureIsNamedNeverASuccessText) {
+    TempDir dir;
+    struct Case {
+        const char* sim;
+        const char* args;
+        int status;
+        const char* says;
+        const char* never;
+    };
+    const Case cases[] = {
+        {"variant=1;timeout=4", "read p.expl", 3, "(DataRd): LibUsb: Time-out",
+         "is connected to the USB port"},
+        {"variant=2;badcrc=segment:5", "screenshot s.png", 3, "Screenshot not read: CRC16 Error",
+         "Screenshot readed"},
+        {"variant=1;eeprom=256:4;timeout=4", "eeprom e.bin", 3, "(EEPROMRd): LibUsb: Time-out", "Reading"},
+        {"variant=1;eeprom=256:4;timeout=6", "eeprom e.bin", 3, "(EEPROMRd): LibUsb: Time-out", "Reading"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = cli(c.sim, c.args, dir.path());
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find(c.never), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+// A file size limit stands in for a full disk: the picture or dump of an earlier run stays whole.
+TEST(Cli, AFileThatCannotBeWrittenWholeLeavesThePreviousOne) {
+    TempDir dir;
+    writeFile(dir.file("s.bmp"), "previous picture");
+    writeFile(dir.file("e.bin"), "previous dump");
+    writeFile(dir.file("e.bin.tmp"), "not ours");
+    const std::string limit = "trap '' XFSZ; ulimit -f 4;";
+    const CliRun s = cli("variant=1", "screenshot s.bmp", dir.path(), limit);
+    EXPECT_EQ(s.status, 4) << s.out;
+    EXPECT_EQ(readFile(dir.file("s.bmp")), "previous picture");
+    const CliRun e = cli("variant=1;eeprom=256:64", "eeprom e.bin", dir.path(), limit);
+    EXPECT_EQ(e.status, 4) << e.out;
+    EXPECT_EQ(readFile(dir.file("e.bin")), "previous dump");
+    EXPECT_EQ(readFile(dir.file("e.bin.tmp")), "not ours");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"e.bin", "e.bin.tmp", "s.bmp"})) << "nothing left behind";
 }
 
 } // namespace

@@ -1,7 +1,4 @@
-#include "device/DeviceSession.h"
-
-#include "../project/StoreFixture.h"
-#include "SimControl.h"
+#include "DeviceFixture.h"
 #include "io/File.h"
 
 #include <algorithm>
@@ -10,60 +7,6 @@
 
 namespace vardo::test {
 namespace {
-
-using namespace std::chrono_literals;
-
-std::tm newYearsEve() {
-    std::tm t{};
-    t.tm_year = 125, t.tm_mon = 11, t.tm_mday = 31, t.tm_hour = 23, t.tm_min = 59, t.tm_sec = 58;
-    return t;
-}
-
-bool contains(const std::vector<std::uint8_t>& hay, std::initializer_list<std::uint8_t> needle) {
-    return std::search(hay.begin(), hay.end(), needle.begin(), needle.end()) != hay.end();
-}
-
-// A project, the simulator and a device session whose records merge into the project.
-class Device : public StoreTest {
-protected:
-    Device() {
-        newProject();
-        options.startDelay = 0ms;
-        options.screenPause = 0ms;
-        options.errorPause = 0ms;
-        options.eepromPath = dir.file("EEPROM.bin");
-        options.localTime = newYearsEve;
-    }
-    void start(const std::string& config) {
-        sim.configure(config);
-        session = std::make_unique<DeviceSession>(SimControl::path(), options);
-        session->onRecord([this](const ResultRecord& r) { store.CheckNewResult(r); },
-                          [this] { store.clearCounters(); });
-    }
-    CommandOutcome read() {
-        store.clearCounters();
-        const CommandOutcome o = session->run(DeviceCommand::DataRd, 30s);
-        store.ArchScanIndCreate();
-        return o;
-    }
-    std::size_t recordsInProject() const {
-        return store.records(ResultKind::H).size() + store.records(ResultKind::D).size() +
-               store.records(ResultKind::Scan).size();
-    }
-    bool shown(const std::string& fragment) const {
-        for (const auto& t : session->statusTexts())
-            if (t.find(fragment) != std::string::npos) return true;
-        return false;
-    }
-    void expectConsistent() const {
-        for (int k = 0; k < kResultKindCount; ++k)
-            expectArchiveMatchesMirror(static_cast<ResultKind>(k));
-    }
-
-    SimControl sim;
-    WorkerOptions options;
-    std::unique_ptr<DeviceSession> session;
-};
 
 class EveryVariant : public Device, public ::testing::WithParamInterface<int> {
 protected:
@@ -178,30 +121,36 @@ TEST_F(Device, NothingNewEndsTheReadAtOnce) {
     start("variant=0;h=0;d=0;runs=0");
     ASSERT_EQ(session->connect(), CommandOutcome::Done);
     EXPECT_EQ(read(), CommandOutcome::NothingNew);
-    EXPECT_TRUE(shown("No new data for reading"));
+    EXPECT_EQ(status.last("general"), "No new data for reading");
+    EXPECT_EQ(status.last("link"), "") << "\"Reading parameters...\" does not stay";
     EXPECT_FALSE(contains(sim.written(), {0x03, 0xFC})) << "no record step on a closed link";
 }
 
-// Malformed replies: no crash, a clear status text, and only the records merged before the fault.
+// Malformed replies: no crash, a last status text that names the failure, the outcome that tells which,
+// a cleared link panel and a hidden progress bar, and only the records merged before the fault.
 TEST_F(Device, FaultsEndTheReadCleanly) {
     struct Case {
         const char* config;
         CommandOutcome outcome;
-        const char* status;
+        const char* names; // in the last status text
         std::size_t maxRecords;
     };
     const Case cases[] = {
-        {"variant=1;timeout=40", CommandOutcome::TransferFailed, "USB communication error (DataRd)", 20},
-        {"variant=1;short=14", CommandOutcome::TransferFailed, "USB communication error (DataRd)", 0},
-        {"variant=0;short=15", CommandOutcome::TransferFailed, "USB communication error (DataRd)", 6},
-        {"variant=1;badcrc=map", CommandOutcome::IntegrityFailure, "CRC Error", 0},
-        {"variant=1;badcrc=record:10", CommandOutcome::IntegrityFailure, "CRC16 Error", 10},
-        {"variant=1;oversize=chunk", CommandOutcome::TransferFailed, "longer than expected", 0},
-        {"variant=1;oversize=record", CommandOutcome::TransferFailed, "longer than expected", 0},
-        {"variant=0;oversize=param", CommandOutcome::TransferFailed, "longer than expected", 0},
-        {"variant=0;h=1600", CommandOutcome::IntegrityFailure,
-         "The number of records exceeds the archive size", 0},
-        {"variant=1;unplug=50", CommandOutcome::TransferFailed, "USB communication error (DataRd)", 20},
+        {"variant=1;timeout=40", CommandOutcome::TransferFailed,
+         "USB communication error (DataRd): LibUsb: Time-out", 20},
+        {"variant=1;timeout=4", CommandOutcome::TransferFailed,
+         "USB communication error (DataRd): LibUsb: Time-out", 0},
+        {"variant=1;short=14", CommandOutcome::TransferFailed, "incomplete reply", 0},
+        {"variant=0;short=15", CommandOutcome::TransferFailed, "incomplete reply", 6},
+        {"variant=1;badcrc=map", CommandOutcome::IntegrityFailure,
+         "USB communication error (DataRd): CRC Error", 0},
+        {"variant=1;badcrc=record:10", CommandOutcome::IntegrityFailure, "not completed: CRC16 Error", 10},
+        {"variant=1;oversize=chunk", CommandOutcome::IntegrityFailure, "longer than expected", 0},
+        {"variant=1;oversize=record", CommandOutcome::IntegrityFailure, "longer than expected", 0},
+        {"variant=0;oversize=param", CommandOutcome::IntegrityFailure, "longer than expected", 0},
+        {"variant=0;h=1600", CommandOutcome::IntegrityFailure, "not completed: The number of records exceeds",
+         0},
+        {"variant=1;unplug=50", CommandOutcome::Unplugged, "Instrument disconnected from USB port", 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config);
@@ -209,7 +158,11 @@ TEST_F(Device, FaultsEndTheReadCleanly) {
         start(c.config);
         ASSERT_EQ(session->connect(), CommandOutcome::Done);
         EXPECT_EQ(read(), c.outcome);
-        EXPECT_TRUE(shown(c.status));
+        const std::string last = status.last("general");
+        EXPECT_NE(last.find(c.names), std::string::npos) << last;
+        EXPECT_EQ(session->link().failureText(), last);
+        EXPECT_EQ(status.last("link"), "");
+        EXPECT_NE(status.last("progress"), "show");
         EXPECT_LE(recordsInProject(), c.maxRecords);
         const ReadCounters& n = store.counters();
         EXPECT_EQ(store.records(ResultKind::H).size(), n.AddedH);
@@ -224,20 +177,54 @@ TEST_F(Device, AVariantZeroRecordWithABadCheckWordIsSkipped) {
     EXPECT_EQ(store.records(ResultKind::H).size(), 4u);
 }
 
-TEST_F(Device, ScreenAndEepromFaults) {
+TEST_F(Device, ScreenAndEepromFaultsSaySoAndKeepWhatWasThere) {
     start("variant=2;badcrc=segment:5");
     ASSERT_EQ(session->connect(), CommandOutcome::Done);
     session->link().imageLength = 0;
     EXPECT_EQ(session->run(DeviceCommand::ScreenshotRd, 10s), CommandOutcome::IntegrityFailure);
     EXPECT_EQ(session->link().imageLength, 0u) << "a partial image is never shown";
+    EXPECT_FALSE(shown("Screenshot readed"));
+    EXPECT_EQ(status.last("general"), "Screenshot not read: CRC16 Error");
 
     writeFile(dir.file("EEPROM.bin"), "previous dump");
-    for (const char* config :
-         {"variant=1;eeprom=600:4", "variant=1;eeprom=256:0", "variant=1;eeprom=256:4;timeout=3"}) {
+    writeFile(dir.file("EEPROM.bin.tmp"), "not ours");
+    const std::pair<const char*, const char*> cases[] = {
+        {"variant=1;eeprom=600:4", "EEPROM not read: The instrument reported an invalid EEPROM size"},
+        {"variant=1;eeprom=256:0", "EEPROM not read: The instrument reported an invalid EEPROM size"},
+        {"variant=1;eeprom=256:4;timeout=3", "USB communication error (EEPROMRd): LibUsb: Time-out"},
+        {"variant=1;eeprom=256:4;timeout=1", "USB communication error (EEPROMRd): LibUsb: Time-out"},
+    };
+    for (const auto& [config, names] : cases) {
+        SCOPED_TRACE(config);
         sim.configure(config);
-        EXPECT_NE(session->run(DeviceCommand::EEPROMRd, 10s), CommandOutcome::Done) << config;
-        EXPECT_EQ(readFile(dir.file("EEPROM.bin")), "previous dump") << config;
+        EXPECT_NE(session->run(DeviceCommand::EEPROMRd, 10s), CommandOutcome::Done);
+        EXPECT_EQ(status.last("general"), names);
+        EXPECT_NE(status.last("progress"), "show");
+        EXPECT_EQ(readFile(dir.file("EEPROM.bin")), "previous dump");
     }
+    EXPECT_EQ(readFile(dir.file("EEPROM.bin.tmp")), "not ours") << "the temporary name is our own";
+    for (const auto& name : folderEntries(dir.path()))
+        EXPECT_TRUE(name.rfind("EEPROM.bin.", 0) != 0 || name == "EEPROM.bin.tmp") << "left behind: " << name;
+}
+
+// The command-line tool saves what a read merged: nothing of the read may run after its wait ended.
+TEST_F(Device, ARunThatOutlivesItsWaitEndsTheWorkerFirst) {
+    start("variant=1;h=3000;d=0;runs=0;latency_us=300");
+    ASSERT_EQ(session->connect(), CommandOutcome::Done);
+    std::atomic<int> merged{0};
+    session->onRecord(
+        [&](const ResultRecord& r) {
+            store.CheckNewResult(r);
+            ++merged;
+        },
+        [] {});
+    EXPECT_EQ(session->run(DeviceCommand::DataRd, 200ms), CommandOutcome::TimedOut);
+    const int atReturn = merged;
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(merged.load(), atReturn);
+    EXPECT_GT(atReturn, 0);
+    expectConsistent();
+    EXPECT_EQ(session->run(DeviceCommand::DataRd, 1s), CommandOutcome::Stopped);
 }
 
 TEST_F(Device, StoppingInTheMiddleOfALongReadIsQuickAndLeavesTheProjectConsistent) {

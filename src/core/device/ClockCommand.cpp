@@ -5,27 +5,24 @@
 
 namespace vardo {
 
-std::array<std::uint8_t, 6> USBThread::clockPayload(const std::tm& local) {
+using namespace protocol;
+
+std::array<std::uint8_t, kClockPayload> USBThread::clockPayload(const std::tm& local) {
     const int year = local.tm_year + 1900;
     return {static_cast<std::uint8_t>(local.tm_sec),     static_cast<std::uint8_t>(local.tm_min),
             static_cast<std::uint8_t>(local.tm_hour),    static_cast<std::uint8_t>(local.tm_mday),
             static_cast<std::uint8_t>(local.tm_mon + 1), static_cast<std::uint8_t>((year + 48) % 256)};
 }
 
-unsigned USBThread::SetTime() {
-    auto done = [&](unsigned code, CommandOutcome outcome) {
-        outcome_ = outcome;
-        return code;
-    };
-    if (!link_.connected) return done(0, CommandOutcome::NotConnected);
+StepResult USBThread::SetTime() {
+    if (!link_.connected) return notConnected();
     if (link_.variant == 0) {
-        setStatus(messageText(msg::TimeNotSupported));
+        failureText_ = std::string(messageText(msg::TimeNotSupported));
+        setStatus(failureText_);
         ShowHistory();
-        return done(0, CommandOutcome::Unsupported);
+        return StepResult::ended(CommandOutcome::Unsupported, failureText_);
     }
-    if (!findInstrument()) {
-        return done(0, CommandOutcome::NotFound);
-    }
+    if (!findInstrument()) return StepResult::ended(CommandOutcome::NotFound);
     setStatus(devtext::TimeSynchronization);
     ShowHistory();
     std::tm now{};
@@ -36,16 +33,21 @@ unsigned USBThread::SetTime() {
         localtime_r(&t, &now);
     }
     const auto payload = clockPayload(now);
-    const std::uint8_t command[] = {0x0D, 0xF2};
-    if (!send(command, 2)) return done(1, CommandOutcome::TransferFailed);
-    if (!send(payload.data(), 6)) return done(2, CommandOutcome::TransferFailed);
+    if (!send(command(kClock))) return failed(1);
+    if (!send(payload)) return failed(2);
     std::uint8_t reply = 0;
-    if (!receive(&reply, 1)) return done(3, CommandOutcome::TransferFailed);
+    if (!receive(&reply, 1)) return failed(3);
     usb_.CloseDevice();
-    setStatus(messageText(reply == 0x0D ? msg::TimeSet : msg::TimeNotSet));
-    ShowStatus();
+    StepResult result;
+    if (reply == kClockAccepted) {
+        setStatus(messageText(msg::TimeSet));
+        ShowStatus();
+    } else {
+        showFailure(std::string(messageText(msg::TimeNotSet)));
+        result = StepResult::ended(CommandOutcome::IntegrityFailure, failureText_);
+    }
     Link(LinkColour::Grey);
-    return done(0, reply == 0x0D ? CommandOutcome::Done : CommandOutcome::IntegrityFailure);
+    return result;
 }
 
 } // namespace vardo

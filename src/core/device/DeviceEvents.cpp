@@ -23,12 +23,16 @@ bool DeviceEvents::isSet(DeviceEvent e) const {
     return (signalled_ & bit(e)) != 0;
 }
 
-void DeviceEvents::ResetDeviceEvents() {
+std::vector<DeviceEvent> DeviceEvents::ResetDeviceEvents() {
     std::lock_guard lock(mutex_);
+    std::vector<DeviceEvent> dropped;
     for (const auto e :
          {DeviceEvent::RdVersion, DeviceEvent::DataRdEvent, DeviceEvent::ScreenRdEvent,
-          DeviceEvent::SyncDateTime, DeviceEvent::EEPROMRdEvent, DeviceEvent::CheckDeviceConnect})
+          DeviceEvent::SyncDateTime, DeviceEvent::EEPROMRdEvent, DeviceEvent::CheckDeviceConnect}) {
+        if (signalled_ & bit(e)) dropped.push_back(e);
         signalled_ &= ~bit(e);
+    }
+    return dropped;
 }
 
 DeviceEvent DeviceEvents::waitAny(std::initializer_list<DeviceEvent> events) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <vector>
 
 namespace vardo {
 
@@ -43,14 +44,26 @@ constexpr DeviceEvent requestEvent(DeviceCommand command) {
     return DeviceEvent::CheckDeviceConnect;
 }
 
+// The command a request event asks for; false for the completions and TerminateEvent.
+constexpr bool commandOf(DeviceEvent event, DeviceCommand& command) {
+    for (const auto c : {DeviceCommand::PresenceCheck, DeviceCommand::RdVersion, DeviceCommand::SetTime,
+                         DeviceCommand::DataRd, DeviceCommand::ScreenshotRd, DeviceCommand::EEPROMRd})
+        if (requestEvent(c) == event) {
+            command = c;
+            return true;
+        }
+    return false;
+}
+
 class DeviceEvents {
 public:
     // At most one pending signal per event.
     void set(DeviceEvent e);
     void reset(DeviceEvent e);
     bool isSet(DeviceEvent e) const;
-    // Drops the pending requests (not the completions, not TerminateEvent).
-    void ResetDeviceEvents();
+    // Drops the pending requests (not the completions, not TerminateEvent); returns the ones it dropped,
+    // so that whoever waits for them can be told.
+    std::vector<DeviceEvent> ResetDeviceEvents();
 
     // Waits for any of the events; the first of the list that is signalled wins and is consumed.
     DeviceEvent waitAny(std::initializer_list<DeviceEvent> events);

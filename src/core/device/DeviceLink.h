@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/Protocol.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -8,7 +10,7 @@
 
 namespace vardo {
 
-inline constexpr std::size_t kScreenImageBytes = 153600;
+inline constexpr std::size_t kScreenImageBytes = protocol::kScreenBytes;
 
 enum class DeviceCommand { PresenceCheck, RdVersion, SetTime, DataRd, ScreenshotRd, EEPROMRd };
 
@@ -48,10 +50,20 @@ struct DeviceLink {
         std::lock_guard lock(mutex);
         version = std::move(text);
     }
+    // What the last command that failed showed as its failure; empty after a command that succeeded.
+    std::string failureText() const {
+        std::lock_guard lock(mutex);
+        return failure;
+    }
+    void setFailureText(std::string text) {
+        std::lock_guard lock(mutex);
+        failure = std::move(text);
+    }
 
 private:
     mutable std::mutex mutex;
     std::string version;
+    std::string failure;
 };
 
 } // namespace vardo

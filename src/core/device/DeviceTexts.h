@@ -26,6 +26,11 @@ inline constexpr int EepromRead = 16;
 inline constexpr int ReplyTooLong = 17;
 inline constexpr int EepromHeaderRefused = 18;
 inline constexpr int NoAccess = 19;
+inline constexpr int ShortReply = 20;
+inline constexpr int ReadIncomplete = 21;
+inline constexpr int ScreenNotRead = 22;
+inline constexpr int EepromNotRead = 23;
+inline constexpr int LibraryMissing = 24;
 } // namespace devtext
 
 inline constexpr auto kDeviceTexts = makePairs(
@@ -48,7 +53,11 @@ inline constexpr auto kDeviceTexts = makePairs(
     "The instrument sent a reply longer than expected", "Прибор прислал недопустимые размеры EEPROM",
     "The instrument reported an invalid EEPROM size",
     "Нет доступа к прибору: установите правило udev 60-vardo.rules и переподключите прибор",
-    "No access to the instrument: install the udev rule 60-vardo.rules and plug the instrument in again");
-static_assert(kDeviceTexts.size() == devtext::NoAccess + 1, "every device text number has its pair");
+    "No access to the instrument: install the udev rule 60-vardo.rules and plug the instrument in again",
+    "Прибор прислал неполный ответ", "The instrument sent an incomplete reply",
+    "Чтение из прибора не завершено", "Reading from the instrument not completed", "Образ экрана не считан",
+    "Screenshot not read", "EEPROM-память прибора не считана", "EEPROM not read",
+    "Не удалось загрузить библиотеку USB", "The USB library could not be loaded");
+static_assert(kDeviceTexts.size() == devtext::LibraryMissing + 1, "every device text number has its pair");
 
 } // namespace vardo

@@ -2,66 +2,59 @@
 
 #include "app/Prompt.h"
 #include "device/DeviceTexts.h"
-#include "io/File.h"
+#include "io/FileReplacement.h"
 #include "text/Messages.h"
 
 namespace vardo {
 
-unsigned USBThread::EEPROMRd() {
-    auto complete = [&](unsigned code, CommandOutcome outcome) {
-        outcome_ = outcome;
-        return code;
-    };
+using namespace protocol;
+
+StepResult USBThread::EEPROMRd() {
     setStatus(devtext::ReadingEeprom);
     ShowStatus();
-    if (!findInstrumentShown()) return complete(0, CommandOutcome::NotFound);
+    if (!findInstrumentShown()) return StepResult::ended(CommandOutcome::NotFound);
     ProgressShow();
     Link(LinkColour::Green);
-    const std::uint8_t command[] = {0x04, 0xFB};
-    if (!send(command, 2)) return complete(1, CommandOutcome::TransferFailed);
-    std::uint8_t header[4];
-    if (!receive(header, 4)) return complete(2, CommandOutcome::TransferFailed);
-    const std::uint32_t size = header[0] | (header[1] << 8);
-    const std::uint32_t count = header[2] | (header[3] << 8);
+    if (!send(command(kEeprom))) return failed(1);
+    std::uint8_t header[kEepromHeader];
+    if (!receive(header, sizeof header)) return failed(2);
+    const std::uint32_t size = le16(header);
+    const std::uint32_t count = le16(header + 2);
     if (size > replyBuffer_.size() || count == 0) {
-        setStatus(devtext::EepromHeaderRefused);
-        ShowStatus();
+        usb_.CloseDevice();
         ProgressHide();
-        return complete(4, CommandOutcome::IntegrityFailure);
+        Link(LinkColour::Grey);
+        showFailure(std::string(kDeviceTexts[devtext::EepromNotRead]) + ": " +
+                    std::string(kDeviceTexts[devtext::EepromHeaderRefused]));
+        return StepResult::ended(CommandOutcome::IntegrityFailure, failureText_);
     }
 
-    // Written beside the old dump and renamed over it only when complete: a failed read keeps the last one.
-    const std::string tmp = options_.eepromPath + ".tmp";
-    File file = File::open(tmp, File::Mode::CreateTruncate);
-    if (!file.isOpen()) {
+    // Renamed over the last dump only when complete: a failed read keeps the last one whole.
+    FileReplacement file(options_.eepromPath);
+    if (!file.isReady()) {
         setStatus(messageText(msg::CantSaveFile));
         ShowStatus();
     }
-    bool stored = file.isOpen();
+    bool stored = file.isReady();
     for (std::uint32_t r = count; r >= 1; --r) {
-        if (!receive(replyBuffer_.data(), size)) {
-            file.close();
-            removeFile(tmp);
-            return complete(3, CommandOutcome::TransferFailed);
-        }
-        if (stored) stored = file.writeAll(replyBuffer_.data(), size);
+        if (!receive(replyBuffer_.data(), size)) return failed(3);
+        if (stored) stored = file.file().writeAll(replyBuffer_.data(), size);
         progress_ = static_cast<int>(100 - r * 100 / count);
         ProgressSet();
     }
     usb_.CloseDevice();
-    file.close();
-    if (stored) stored = renameOver(tmp, options_.eepromPath);
-    if (!stored) {
-        removeFile(tmp);
-        setStatus(std::string(messageText(msg::CantSaveFile)) + quoted(options_.eepromPath));
-    } else {
+    if (stored) stored = file.commit();
+    StepResult result;
+    if (stored) {
         setStatus(devtext::EepromRead);
+        ShowStatus();
+    } else {
+        showFailure(std::string(messageText(msg::CantSaveFile)) + quoted(options_.eepromPath));
+        result = StepResult::ended(CommandOutcome::FileError, failureText_);
     }
-    ShowStatus();
-    const unsigned code = complete(0, stored ? CommandOutcome::Done : CommandOutcome::FileError);
     Link(LinkColour::Grey);
     ProgressHide();
-    return code;
+    return result;
 }
 
 } // namespace vardo

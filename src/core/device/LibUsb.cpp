@@ -50,7 +50,11 @@ int LibUsb::InitLibrary() {
     if (library_) return 0;
     log("LoadLibrary(\"" + libraryPath_ + "\");");
     void* lib = ::dlopen(libraryPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return 1;
+    if (!lib) {
+        const char* why = ::dlerror();
+        loadError_ = why ? why : libraryPath_;
+        return 1;
+    }
     log("LibUsb loaded!");
     log("Library initialize...");
     auto* api = new Api{};
@@ -58,7 +62,10 @@ int LibUsb::InitLibrary() {
     auto bind = [&](auto& fn, const char* name) {
         if (!complete) return;
         void* sym = ::dlsym(lib, name);
-        if (!sym) complete = false;
+        if (!sym) {
+            complete = false;
+            loadError_ = libraryPath_ + ": " + name + " missing";
+        }
         fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(sym);
     };
     bind(api->usb_init, "usb_init");
@@ -78,6 +85,7 @@ int LibUsb::InitLibrary() {
     }
     library_ = lib;
     api_ = api;
+    loadError_.clear();
     api_->usb_init();
     log("Library initialized!");
     return 0;
@@ -105,7 +113,9 @@ int LibUsb::FindDevice() {
         if (statusError_) statusError_(std::string(kDeviceTexts[devtext::NotOnBus]));
         return 1;
     }
-    if (busChanges == 0 && deviceChanges == 0 && handle_) return 0;
+    const bool changed = busChanges != 0 || deviceChanges != 0 || busChanged_;
+    if (!changed && handle_) return 0;
+    busChanged_ = false;
     if (handle_) api_->usb_close(handle_); // a bus change: the old handle may name a device that is gone
     handle_ = api_->usb_open(dev);
     if (!handle_) {
@@ -123,9 +133,13 @@ int LibUsb::FindDevice() {
 
 int LibUsb::IsDevicePresent() {
     if (!api_) return 1;
-    api_->usb_find_busses();
-    api_->usb_find_devices();
-    return findInstrument() ? 0 : 1;
+    const int busChanges = api_->usb_find_busses();
+    const int deviceChanges = api_->usb_find_devices();
+    if (busChanges != 0 || deviceChanges != 0) busChanged_ = true;
+    if (findInstrument()) return 0;
+    if (handle_) api_->usb_close(handle_);
+    handle_ = nullptr;
+    return 1;
 }
 
 void LibUsb::CloseDevice() {
@@ -162,6 +176,12 @@ std::string LibUsb::transferLine(const char* prefix, const void* data, std::uint
     return line + "ERROR " + ErrorText(result);
 }
 
+void LibUsb::dropHandle(int result) {
+    if (result != -ENODEV || !handle_) return;
+    api_->usb_close(handle_);
+    handle_ = nullptr;
+}
+
 int LibUsb::WriteData(const void* data, std::uint32_t count) {
     if (!api_ || !handle_) {
         log(transferLine("LibUsb WriteData(), ", data, count, -ENODEV));
@@ -170,6 +190,7 @@ int LibUsb::WriteData(const void* data, std::uint32_t count) {
     const int r = api_->usb_bulk_write(handle_, kOutEndpoint, static_cast<const char*>(data),
                                        static_cast<int>(count), kTransferTimeoutMs);
     log(transferLine("LibUsb WriteData(), ", data, count, r));
+    dropHandle(r);
     return r;
 }
 
@@ -181,6 +202,7 @@ int LibUsb::ReadData(void* buffer, std::uint32_t count) {
     const int r = api_->usb_bulk_read(handle_, kInEndpoint, static_cast<char*>(buffer),
                                       static_cast<int>(count), kTransferTimeoutMs);
     log(transferLine("LibUsb ReadData(), ", buffer, count, r));
+    dropHandle(r);
     return r;
 }
 

@@ -35,11 +35,16 @@ public:
         statusError_ = std::move(statusError);
     }
 
-    int InitLibrary();     // 0 ready, 1 the library failed to load, 2 an entry point is missing
-    int FindDevice();      // 0 found and open, 1 not on the bus, 2 on the bus but not to be opened
-    int IsDevicePresent(); // 0 on the bus, 1 not
+    int InitLibrary(); // 0 ready, 1 the library failed to load, 2 an entry point is missing
+    // Why the last InitLibrary failed: the library's path and the loader's words.
+    const std::string& loadError() const { return loadError_; }
+    int FindDevice(); // 0 found and open, 1 not on the bus, 2 on the bus but not to be opened
+    // 0 on the bus, 1 not. A handle of an instrument that has left is closed, and a bus change seen here
+    // makes the next FindDevice open the instrument afresh.
+    int IsDevicePresent();
     void CloseDevice();
     void CloseLibrary();
+    // A transfer that finds the instrument gone (-ENODEV) drops the handle: the next command reopens.
     int WriteData(const void* data, std::uint32_t count);
     int ReadData(void* buffer, std::uint32_t count);
 
@@ -51,6 +56,7 @@ private:
     void log(const std::string& line);
     struct usb_device* findInstrument();
     std::string transferLine(const char* prefix, const void* data, std::uint32_t count, int result);
+    void dropHandle(int result);
 
     std::string libraryPath_;
     UsbLog* log_;
@@ -58,6 +64,8 @@ private:
     void* library_ = nullptr;
     Api* api_ = nullptr;
     usb_dev_handle* handle_ = nullptr;
+    bool busChanged_ = false; // a change count consumed by a presence check, not yet seen by FindDevice
+    std::string loadError_;
 };
 
 } // namespace vardo

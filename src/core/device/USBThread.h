@@ -6,6 +6,8 @@
 #include "device/DeviceLink.h"
 #include "device/Handover.h"
 #include "device/LibUsb.h"
+#include "device/Protocol.h"
+#include "device/StepResult.h"
 
 #include <array>
 #include <atomic>
@@ -16,12 +18,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vardo {
 
 struct WorkerOptions {
     std::chrono::milliseconds startDelay{1000};
-    std::chrono::milliseconds libraryRetry{1000};
     std::chrono::milliseconds screenPause{300}; // the instrument needs it before a variant-0 image
     std::chrono::milliseconds errorPause{100};
     std::string eepromPath = "EEPROM.bin";
@@ -44,35 +46,44 @@ public:
     bool isRunning() const { return thread_.joinable() && !finished_; }
 
     // The 6-byte clock payload for a local time.
-    static std::array<std::uint8_t, 6> clockPayload(const std::tm& local);
+    static std::array<std::uint8_t, protocol::kClockPayload> clockPayload(const std::tm& local);
     // Protocol variant from the version text: a digit at position 11 gives 1, 'M' gives 2, else 0.
     static int variantOf(const std::string& version);
 
 private:
+    struct Command;
     void Execute();
+    void serve(const Command& command);
     void presenceCheck();
-    unsigned RdVersionCmd();
-    unsigned DataRd();
-    unsigned SetTime();
-    unsigned ScreenshotRd();
-    unsigned EEPROMRd();
-    void Error(const char* name);
+    StepResult RdVersionCmd();
+    StepResult DataRd();
+    StepResult SetTime();
+    StepResult ScreenshotRd();
+    StepResult EEPROMRd();
+    void Error(const char* name, StepResult& result);
     void DeviceNotFound();
+    // Loads the library when it is not loaded yet; a failure is shown (quietly: only the first time).
+    bool libraryReady(bool quiet);
     // FindDevice with the report of a failure: "Check Connection", or the missing permission.
     bool findInstrument();
     // The same for the screen and EEPROM commands: the failure is a status text, pending requests stay.
     bool findInstrumentShown();
+    // A user's command with the link down: "Check Connection".
+    StepResult notConnected();
+    // The requests that a failed search dropped are reported, so that nobody waits for them.
+    void reportDropped(const std::vector<DeviceEvent>& dropped);
 
-    // Archive read steps; `fetch` says whether the record step has anything to do.
-    bool beginParameterStep();               // connected and found: "Reading parameters..."
-    bool announceCount(std::uint32_t count); // the new-record count; false when there is nothing to fetch
-    unsigned paramStep0(bool& fetch);
-    unsigned recordStep0();
-    unsigned paramStep12(bool& fetch);
-    unsigned recordStep12();
-    unsigned imageRead0();
-    unsigned segmentRead();
-    void integrityFailure(int text);
+    // Archive read steps.
+    bool beginParameterStep();                     // found: "Reading parameters..."
+    StepResult announceCount(std::uint32_t count); // Done when there are records to fetch
+    StepResult paramStep0();
+    StepResult recordStep0();
+    StepResult paramStep12();
+    StepResult recordStep12();
+    StepResult imageRead0();
+    StepResult segmentRead();
+    // The check's own text, then the outdated-protocol text; returns the integrity failure.
+    StepResult integrityFailure(int text);
 
     // Hand-overs.
     bool handover(const std::function<void()>& fn);
@@ -103,16 +114,23 @@ private:
     void DeviceAttached();
     void DeviceDetached();
     void finished(DeviceCommand command, CommandOutcome outcome);
-    // After a command and its error report: the outcome reaches the link, the completion event and the
-    // client.
-    void complete(DeviceCommand command);
+    // After a command and its error report: the outcome and the failure text reach the link, the
+    // completion event and the client.
+    void complete(DeviceCommand command, CommandOutcome outcome);
     void setStatus(std::string_view text) { statusText_ = std::string(text); }
     void setStatus(int deviceText);
+    // The status text that ends a failed command; it is also what the link keeps as the failure.
+    void showFailure(const std::string& text);
 
     // Transfers that refuse to start once the worker is stopping. Exact: a short transfer is a failure.
     bool send(const std::uint8_t* bytes, std::uint32_t count);
+    template <std::size_t N> bool send(const std::array<std::uint8_t, N>& bytes) {
+        return send(bytes.data(), static_cast<std::uint32_t>(N));
+    }
     bool receive(void* buffer, std::uint32_t count);
     bool receiveLength(std::uint32_t& length);
+    // The failure of the last transfer, with the code the system reports for it.
+    StepResult failed(unsigned code) const;
     bool sleepFor(std::chrono::milliseconds ms); // false when stopping
 
     LibUsb& usb_;
@@ -124,14 +142,16 @@ private:
     WorkerOptions options_;
 
     std::string statusText_;
+    std::string failureText_;    // the failure the current command has shown
+    bool linkPanelBusy_ = false; // "Reading parameters..." is in the link panel
+    bool libraryReported_ = false;
+    int lastTransfer_ = 0; // the libusb result of the last transfer
     std::uint16_t recordCount_ = 0;
-    CommandOutcome stepOutcome_ = CommandOutcome::Done; // how a step that returned 0 ended
-    CommandOutcome outcome_ = CommandOutcome::Done;     // how the current command ended
     int progress_ = 0;
-    std::array<std::uint8_t, 64> versionBuffer_{};
-    std::array<std::uint8_t, 512> replyBuffer_{};
-    std::array<std::uint8_t, 15848> parameterBlock_{};
-    std::array<std::uint8_t, 28> recordReply_{};
+    std::array<std::uint8_t, protocol::kVersionBuffer> versionBuffer_{};
+    std::array<std::uint8_t, protocol::kReplyBuffer> replyBuffer_{};
+    std::array<std::uint8_t, protocol::kParameterBlock> parameterBlock_{};
+    std::array<std::uint8_t, protocol::kRecordReply> recordReply_{};
 
     std::atomic<bool> stopping_{false};
     std::atomic<bool> finished_{false};

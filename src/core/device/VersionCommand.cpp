@@ -4,6 +4,8 @@
 
 namespace vardo {
 
+using namespace protocol;
+
 int USBThread::variantOf(const std::string& version) {
     if (version.size() < 12) return 0;
     const char c = version[11];
@@ -11,35 +13,21 @@ int USBThread::variantOf(const std::string& version) {
     return c == 'M' ? 2 : 0;
 }
 
-unsigned USBThread::RdVersionCmd() {
-    if (!link_.connected) {
-        outcome_ = CommandOutcome::NotConnected;
-        return 0;
-    }
-    if (!findInstrument()) {
-        outcome_ = CommandOutcome::NotFound;
-        return 0;
-    }
+StepResult USBThread::RdVersionCmd() {
+    // Asked for by attaching, not by the user: with the link down there is nobody to tell.
+    if (!link_.connected) return StepResult::ended(CommandOutcome::NotConnected);
+    if (!findInstrument()) return StepResult::ended(CommandOutcome::NotFound);
     Link(LinkColour::Green);
-    const std::uint8_t command[] = {0x01, 0xFE};
-    if (!send(command, 2)) {
-        outcome_ = CommandOutcome::TransferFailed;
-        return 1;
-    }
+    if (!send(command(kVersion))) return failed(1);
     std::uint32_t length = 0;
-    if (!receiveLength(length)) {
-        outcome_ = CommandOutcome::TransferFailed;
-        return 2;
-    }
+    if (!receiveLength(length)) return failed(2);
     if (length >= versionBuffer_.size()) length = versionBuffer_.size() - 1;
     // A shorter reply than announced is taken as it came.
     if (length > 0) {
-        const int got = stopping_ ? -1 : usb_.ReadData(versionBuffer_.data(), length);
-        if (got < 0) {
-            outcome_ = CommandOutcome::TransferFailed;
-            return 3;
-        }
-        length = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(got));
+        if (stopping_) return StepResult::ended(CommandOutcome::Stopped);
+        lastTransfer_ = usb_.ReadData(versionBuffer_.data(), length);
+        if (lastTransfer_ < 0) return failed(3);
+        length = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(lastTransfer_));
     }
     usb_.CloseDevice();
     Link(LinkColour::Grey);
@@ -47,8 +35,7 @@ unsigned USBThread::RdVersionCmd() {
     std::string raw(reinterpret_cast<const char*>(versionBuffer_.data()), length);
     for (char& c : raw)
         if (c == '\0') c = ' ';
-    const int variant = variantOf(raw);
-    link_.variant = variant;
+    link_.variant = variantOf(raw);
     const std::string text = cp1251ToUtf8(raw);
     link_.setVersionText(text);
     if (currentLanguage() == Language::Russian)
@@ -56,8 +43,7 @@ unsigned USBThread::RdVersionCmd() {
     else
         setStatus("\"" + text + "\" is connected to the USB port");
     ShowStatus();
-    outcome_ = CommandOutcome::Done;
-    return 0;
+    return StepResult::done();
 }
 
 } // namespace vardo
