@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace vardo {
 namespace {
@@ -58,6 +59,18 @@ TEST(Folders, AnOldSettingsFileGivesWayToACurrentOne) {
     CheckAndCreateMyDoc(prompt, {data, dir.file("fallback/")}, dir.file("old.ini"));
     EXPECT_EQ(test::readFile(data + "Vardo.ini"), "current");
     EXPECT_FALSE(fileExists(dir.file("old.ini")));
+}
+
+TEST(Folders, ACurrentSettingsFileThatCannotBeReadIsNotReplacedByTheOldOne) {
+    TempDir dir;
+    ScriptedPrompt prompt;
+    const std::string data = dir.file("docs/");
+    std::filesystem::create_directories(data);
+    ASSERT_EQ(::mkfifo((data + "Vardo.ini").c_str(), 0600), 0);
+    writeFile(dir.file("old.ini"), "old");
+    CheckAndCreateMyDoc(prompt, {data, dir.file("fallback/")}, dir.file("old.ini"));
+    EXPECT_EQ(std::filesystem::status(data + "Vardo.ini").type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(test::readFile(dir.file("old.ini")), "old") << "nor is the old one given up";
 }
 
 TEST(Folders, OldProjectsMoveOnceAndTheRecentListFollows) {

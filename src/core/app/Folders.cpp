@@ -78,13 +78,19 @@ std::string CheckAndCreateMyDoc(Prompt& prompt, const DataFolderCandidates& cand
         }
         if (!oldSettingsFile.empty() && fileExists(oldSettingsFile)) {
             const std::string settings = dataFolder + kSettingsFileName;
-            if (fileExists(settings))
+            const FileContents current = readFileIfPresent(settings);
+            if (current.status == FileContents::Status::Read) {
                 removeFile(oldSettingsFile);
-            else if (!renameOver(oldSettingsFile, settings))
-                // Across file systems a rename fails: copy, then remove the old one.
-                if (const auto bytes = readWholeFile(oldSettingsFile);
-                    bytes && replaceFileContents(settings, *bytes))
-                    removeFile(oldSettingsFile);
+            } else if (current.status == FileContents::Status::Missing) {
+                // A rename would replace a dangling symlink and fails across file systems: copy then.
+                struct stat st {};
+                const bool nameTaken = ::lstat(settings.c_str(), &st) == 0;
+                if (nameTaken || !renameOver(oldSettingsFile, settings))
+                    if (const auto bytes = readWholeFile(oldSettingsFile);
+                        bytes && replaceFileContents(settings, *bytes))
+                        removeFile(oldSettingsFile);
+            }
+            // A current file that cannot be read is neither replaced nor given up for the old one.
         }
     });
     return dataFolder;
