@@ -192,21 +192,17 @@ void DeviceController::AGaugeReadExecute() {
 }
 
 void DeviceController::warnReadFailed(CommandOutcome outcome) {
-    std::string what;
-    switch (outcome) {
-    case CommandOutcome::TransferFailed:
-        what = pick("ошибка связи по USB", "a USB transfer failed");
-        break;
-    case CommandOutcome::IntegrityFailure:
-        what = pick("данные прибора не прошли проверку", "the instrument's data failed their check");
-        break;
-    case CommandOutcome::Unplugged:
-    case CommandOutcome::NotFound:
-        what = pick("прибор отключен", "the instrument was disconnected");
-        break;
-    default:
+    if (outcome != CommandOutcome::TransferFailed && outcome != CommandOutcome::IntegrityFailure &&
+        outcome != CommandOutcome::Unplugged)
         return;
-    }
+    // The worker's own words for what failed; the outcome's kind when it had none.
+    std::string what = link().failureText();
+    if (what.empty())
+        what = outcome == CommandOutcome::IntegrityFailure
+                   ? pick("данные прибора не прошли проверку", "the instrument's data failed their check")
+               : outcome == CommandOutcome::Unplugged
+                   ? pick("прибор отключен", "the instrument was disconnected")
+                   : pick("ошибка связи по USB", "a USB transfer failed");
     prompt_.ask(pick("Считывание не завершено: ", "The read did not complete: ") + what +
                     pick(".\nРезультаты, считанные до сбоя, сохранены в проекте.",
                          ".\nThe results read before the failure are kept in the project."),

@@ -271,13 +271,13 @@ void ScreenshotWindow::FileAutoSave() {
 }
 
 std::string ScreenshotWindow::SaveToFile(const std::string& name) {
+    if (image_.isNull()) return {}; // no picture yet
     const std::string ext = defaultExtension();
     const std::string target = withImageExtension(name, ext);
     const char* format = ext == ".bmp" ? "BMP" : ext == ".jpg" ? "JPEG" : "PNG";
     // Written beside and renamed over: a full disk leaves the previous picture whole.
     QSaveFile file(QString::fromStdString(target));
-    if (!image_.isNull() && file.open(QIODevice::WriteOnly) && image_.save(&file, format) && file.commit())
-        return target;
+    if (file.open(QIODevice::WriteOnly) && image_.save(&file, format) && file.commit()) return target;
     file.cancelWriting();
     prompt_.inform(std::string(messageText(msg::CantSaveFile)) + vardo::quoted(target));
     return {};

@@ -35,7 +35,7 @@ const char* const kReportSwitches[][2] = {{"itmConfReportAddProjComment", "Repor
 WindowMenus::WindowMenus(QMainWindow& window, Profile& settings, StatusBar& status, Hooks hooks)
     : QObject(&window), window_(window), settings_(settings), status_(status), hooks_(std::move(hooks)) {
     add("AReport", 4, [] {})->setEnabled(false); // reports come with their own window
-    add("AExit", 10, [this] { window_.close(); })->setShortcut(QKeySequence::Quit);
+    add("AExit", 10, [this] { window_.close(); })->setShortcut(QKeySequence("Ctrl+Q"));
     add("ALangRus", 6, [this] { hooks_.chooseLanguage(Language::Russian); });
     add("ALangEng", 5, [this] { hooks_.chooseLanguage(Language::English); });
     QAction* help = add("AHelpChm", 8, [this] { hooks_.help(); });
