@@ -42,6 +42,15 @@ QPalette paletteOf(const Look& l) {
     p.setColor(QPalette::ToolTipBase, base);
     p.setColor(QPalette::ToolTipText, text);
     p.setColor(QPalette::PlaceholderText, text.lighter(160));
+    // Disabled items halfway between text and background: plainly off, still readable on dark looks.
+    const auto between = [](const QColor& a, const QColor& b) {
+        return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+    };
+    p.setColor(QPalette::Disabled, QPalette::WindowText, between(text, window));
+    p.setColor(QPalette::Disabled, QPalette::Text, between(text, base));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, between(text, button));
+    p.setColor(QPalette::Disabled, QPalette::Light, window); // no embossed shadow under disabled text
+    p.setColor(QPalette::Disabled, QPalette::Highlight, between(highlight, window));
     return p;
 }
 

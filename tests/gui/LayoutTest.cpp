@@ -1,6 +1,7 @@
 // The window's layout comes back as it was left, also for pages not looked at in a session.
 #include "GuiFixture.h"
 
+#include "Appearance.h"
 #include "StatusHistory.h"
 
 #include <QPlainTextEdit>
@@ -65,6 +66,26 @@ TEST_F(GuiTest, TheStatusHistoryDocksAndFollowsTheMainWindow) {
     EXPECT_EQ(history->pos(), before + QPoint(25, 10)) << "a docked history moves with the main window";
     history->hideUndocked();
     EXPECT_EQ(history->dockState(), 0);
+}
+
+} // namespace
+} // namespace vardo::test
+
+namespace vardo::test {
+namespace {
+
+// Disabled text differs from enabled text and from its background in every appearance.
+TEST(Appearance, DisabledItemsLookDisabledInEveryLook) {
+    for (const QString& name : gui::appearanceNames()) {
+        ASSERT_TRUE(gui::applyAppearance(*qApp, gui::storedAppearanceName(name)));
+        const QPalette p = qApp->palette();
+        const QColor on = p.color(QPalette::Active, QPalette::ButtonText);
+        const QColor off = p.color(QPalette::Disabled, QPalette::ButtonText);
+        const QColor back = p.color(QPalette::Disabled, QPalette::Button);
+        EXPECT_NE(on, off) << name.toStdString();
+        EXPECT_GT(std::abs(off.lightness() - back.lightness()), 40) << name.toStdString() << ": readable";
+    }
+    gui::applyAppearance(*qApp, QString());
 }
 
 } // namespace
