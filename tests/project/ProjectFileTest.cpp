@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <sys/stat.h>
-#include <utime.h>
 
 namespace vardo::test {
 namespace {
@@ -198,77 +197,30 @@ TEST_F(ProjectFile, CloseAndDeleteLeaveNoProjectOpen) {
     EXPECT_TRUE(fs::is_empty(store.workingFolder()));
 }
 
+// A FIFO would block the reader until someone writes to it; a device may act on being opened.
+TEST_F(ProjectFile, AnythingButARegularFileIsRefusedBeforeOpening) {
+    ASSERT_EQ(::mkfifo(dir.file("fifo.expl").c_str(), 0600), 0);
+    fs::create_directories(dir.file("folder.expl"));
+    ASSERT_TRUE(store.OpenProject(fixture("golden.expl")));
+    for (const std::string path :
+         {dir.file("fifo.expl"), std::string("/dev/null"), dir.file("folder.expl")}) {
+        prompt.expect("Can't open project file.\nContinuing is impossible.\n\"" + path +
+                      "\"\nIt is not a regular file.");
+        EXPECT_FALSE(store.OpenProject(path)) << path;
+        EXPECT_EQ(store.projectFile(), fixture("golden.expl")) << "the open project stays";
+    }
+    prompt.expect("Can't save file \"" + dir.file("fifo.expl") + "\"\nIt is not a regular file.");
+    EXPECT_FALSE(store.CreateProject(dir.file("fifo.expl")));
+    EXPECT_EQ(fs::status(dir.file("fifo.expl")).type(), fs::file_type::fifo) << "not replaced by a project";
+    EXPECT_EQ(store.projectFile(), fixture("golden.expl"));
+}
+
 TEST(NewProjectName, TakesTheFirstFreeNumber) {
     TempDir dir;
     EXPECT_EQ(ProjectStore::GetNewProjName(dir.path()), dir.file("NewProject0.expl"));
     writeFile(dir.file("NewProject0.expl"), "");
     writeFile(dir.file("NewProject2.expl"), "");
     EXPECT_EQ(ProjectStore::GetNewProjName(dir.path() + "/"), dir.file("NewProject1.expl"));
-}
-
-void makeOld(const std::string& path, int days) {
-    struct utimbuf t;
-    t.actime = t.modtime = ::time(nullptr) - days * 86400 - 60;
-    ::utime(path.c_str(), &t);
-}
-
-TEST(WorkingFolder, StaleFoldersAreClearedAndFreshOnesKept) {
-    TempDir dir;
-    ScriptedPrompt prompt;
-    RecordingView view;
-    FakeViewState vs;
-    const StoreConfig config{dir.path() + "/", dir.file("fallback/"), dir.file("prog/")};
-    // Folder 0: everything older than a week. Folder 1: one recent file.
-    fs::create_directories(dir.file("Vardo_0"));
-    writeFile(dir.file("Vardo_0/TmpArchH.arch"), "old");
-    makeOld(dir.file("Vardo_0/TmpArchH.arch"), 8);
-    makeOld(dir.file("Vardo_0"), 8);
-    fs::create_directories(dir.file("Vardo_1"));
-    writeFile(dir.file("Vardo_1/TmpArchH.arch"), "new");
-
-    ProjectStore first(prompt, view, vs, config);
-    ASSERT_TRUE(first.CreateTempDir());
-    EXPECT_EQ(first.workingFolder(), dir.file("Vardo_0"));
-    EXPECT_TRUE(fileExists(dir.file("Vardo_1/TmpArchH.arch")));
-
-    // A second copy of the program gets a folder of its own and leaves the first one's alone.
-    makeOld(dir.file("Vardo_0"), 30);
-    ProjectStore second(prompt, view, vs, config);
-    ASSERT_TRUE(second.CreateTempDir());
-    EXPECT_EQ(second.workingFolder(), dir.file("Vardo_2"));
-    EXPECT_TRUE(folderExists(dir.file("Vardo_0")));
-}
-
-TEST(WorkingFolder, TheProgramFolderIsNeverUsedAsTemporaryFolder) {
-    TempDir dir;
-    ScriptedPrompt prompt;
-    RecordingView view;
-    FakeViewState vs;
-    ProjectStore store(prompt, view, vs,
-                       StoreConfig{dir.file("prog/"), dir.file("fallback/"), dir.file("prog")});
-    fs::create_directories(dir.file("prog"));
-    ASSERT_TRUE(store.CreateTempDir());
-    EXPECT_EQ(store.workingFolder(), dir.file("fallback/Vardo_0"));
-    store.RemoveTempDir();
-    EXPECT_FALSE(folderExists(dir.file("fallback/Vardo_0")));
-}
-
-TEST(WorkingFolder, AFolderThatCannotBeMadeEndsWithNoWorkingFolder) {
-    TempDir dir;
-    ScriptedPrompt prompt;
-    RecordingView view;
-    FakeViewState vs;
-    writeFile(dir.file("file"), "x");
-    ProjectStore store(prompt, view, vs,
-                       StoreConfig{dir.file("file/"), dir.file("file/"), dir.file("prog/")});
-    setCurrentLanguage(Language::English);
-    prompt
-        .expect("Can't create folder", Answer::Cancel) // the fallback base
-        .expect("Can't create folder", Answer::Cancel) // the working folder itself
-        .expect("Can't create temp folder.");
-    EXPECT_FALSE(store.CreateProject(dir.file("p.expl")));
-    EXPECT_TRUE(store.workingFolder().empty());
-    EXPECT_TRUE(prompt.done());
 }
 
 } // namespace

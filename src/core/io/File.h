@@ -26,6 +26,9 @@ public:
     static File open(const std::string& path, Mode mode, Links links = Links::Follow);
     // O_EXCL: fails when the path exists (a symlink included).
     static File createNew(const std::string& path);
+    // For reading a file a user named: anything but a regular file is refused before it is opened for good
+    // (a FIFO would block the reader, a device may act on being opened).
+    static File openRegular(const std::string& path);
 
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
@@ -75,6 +78,8 @@ bool renameOver(const std::string& tmp, const std::string& path);
 // The names in a folder, without "." and "..".
 std::vector<std::string> folderEntries(const std::string& folder);
 bool fileExists(const std::string& path);
+// Something is there, but no regular file: a folder, a FIFO, a device, a socket.
+bool isNonRegularFile(const std::string& path);
 bool folderExists(const std::string& path);
 bool removeFile(const std::string& path);
 std::optional<std::uint64_t> fileSize(const std::string& path);

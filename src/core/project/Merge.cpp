@@ -98,7 +98,7 @@ bool ProjectStore::isPresent(ResultKind kind, const ResultRecord& record) {
 bool ProjectStore::appendToArchive(ResultKind kind, const ResultRecord& record) {
     // Written at count x 32 rather than at the file's end, so a damaged tail can never shift the records.
     const std::uint64_t at = std::uint64_t{kRecordSize} * records(kind).size();
-    File f = File::open(archivePath(kind), File::Mode::ReadWrite);
+    File f = File::open(archivePath(kind), File::Mode::ReadWrite, File::Links::Refuse);
     if (!f.isOpen()) return false;
     if (!f.pwriteAll(&record, kRecordSize, at)) {
         f.truncate(at);

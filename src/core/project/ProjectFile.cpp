@@ -15,6 +15,12 @@ namespace vardo {
 
 namespace {
 
+// A staged file is always new: whatever lies under its name (a leftover, a planted link) is not written to.
+File createStagedFile(const std::string& path) {
+    removeFile(path);
+    return File::createNew(path);
+}
+
 void ask(Prompt& prompt, std::string_view text) {
     prompt.ask(text, Buttons::Ok, Answer::Ok, Icon::Question);
 }
@@ -44,19 +50,19 @@ void ProjectStore::discardStaged(Staged& staged) {
 bool ProjectStore::stageEmpty(Staged& staged) {
     initStaged(staged);
     for (const auto& p : staged.paths)
-        if (!File::open(p, File::Mode::CreateTruncate).isOpen()) return false;
+        if (!createStagedFile(p).isOpen()) return false;
     return true;
 }
 
 ProjectStore::StageResult ProjectStore::stageFrom(File& src, Staged& staged) {
     initStaged(staged);
-    File comment = File::open(staged.paths[0], File::Mode::CreateTruncate);
+    File comment = createStagedFile(staged.paths[0]);
     if (!comment.isOpen()) return StageResult::CreateFailed;
     if (!CopyFileData(comment, src, staged.header.CommentSize)) return StageResult::CopyFailed;
 
     const std::uint32_t counts[] = {staged.header.CountH, staged.header.CountD, staged.header.CountScan};
     for (int k = 0; k < kResultKindCount; ++k) {
-        File out = File::open(staged.paths[1 + k], File::Mode::CreateTruncate);
+        File out = createStagedFile(staged.paths[1 + k]);
         if (!out.isOpen()) return StageResult::CreateFailed;
         // Straight into the mirror, a chunk at a time, and from there to the working file.
         for (std::uint64_t left = counts[k]; left > 0;) {
@@ -92,15 +98,14 @@ bool ProjectStore::commitStaged(Staged& staged) {
     return true;
 }
 
-bool ProjectStore::ensureWorkingFolder() {
-    if (CreateTempDir()) return true;
-    prompt_.inform(kStoreTexts[storetext::CantCreateTempFolder]);
-    return false;
-}
-
 bool ProjectStore::CreateProject(const std::string& path) {
     return guarded(prompt_, "CreateProject", false, [&] {
         if (!ensureWorkingFolder()) return false;
+        if (isNonRegularFile(path)) {
+            prompt_.inform(std::string(messageText(msg::CantSaveFile)) + quoted(path) +
+                           std::string(kStoreTexts[storetext::NotRegularFile]));
+            return false;
+        }
         const auto existing = fileSize(path);
         if (existing && *existing > 0 &&
             prompt_.ask(kStoreTexts[storetext::FileExistsOverwrite], Buttons::YesNo, Answer::No,
@@ -133,7 +138,12 @@ bool ProjectStore::CreateProject(const std::string& path) {
 bool ProjectStore::OpenProject(const std::string& path) {
     return guarded(prompt_, "OpenProject", false, [&] {
         if (!ensureWorkingFolder()) return false;
-        File file = File::open(path, File::Mode::Read);
+        if (isNonRegularFile(path)) {
+            ask(prompt_, std::string(kStoreTexts[storetext::CantOpenProject]) + "\n" + quoted(path) +
+                             std::string(kStoreTexts[storetext::NotRegularFile]));
+            return false;
+        }
+        File file = File::openRegular(path);
         const auto length = file.size();
         if (!file.isOpen() || !length) {
             ask(prompt_, kStoreTexts[storetext::CantOpenProject]);
@@ -190,7 +200,7 @@ bool ProjectStore::SaveProject(const std::string& path) {
             return false;
         };
 
-        File comment = File::open(commentPath(), File::Mode::Read);
+        File comment = File::open(commentPath(), File::Mode::Read, File::Links::Refuse);
         const auto commentSize = comment.size();
         if (!comment.isOpen() || !commentSize || *commentSize > UINT32_MAX) return fail();
         ProjectHeader h = state_.Header;
@@ -204,7 +214,8 @@ bool ProjectStore::SaveProject(const std::string& path) {
         if (!file.writeAll(&h, sizeof h) || !CopyFileData(file, comment, h.CommentSize)) return fail();
         // Exactly count x 32 bytes of each archive, so the file always satisfies the length rule.
         for (int k = 0; k < kResultKindCount; ++k) {
-            File archive = File::open(archivePath(static_cast<ResultKind>(k)), File::Mode::Read);
+            File archive =
+                File::open(archivePath(static_cast<ResultKind>(k)), File::Mode::Read, File::Links::Refuse);
             if (!archive.isOpen() || !CopyFileData(file, archive, std::uint64_t{32} * mirrors_[k].size()))
                 return fail();
         }

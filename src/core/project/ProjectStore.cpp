@@ -46,13 +46,15 @@ std::string ProjectStore::GetCommentName(ResultKind kind, std::size_t row) const
 }
 
 bool ProjectStore::writeScanIndexFile(const std::string& path, const std::vector<ScanIndexEntry>& runs) {
-    File f = File::open(path, File::Mode::CreateTruncate);
+    // A staged index: always a new file.
+    removeFile(path);
+    File f = File::createNew(path);
     return f.isOpen() && f.writeAll(runs.data(), runs.size() * sizeof(ScanIndexEntry));
 }
 
 void ProjectStore::ArchScanIndCreate() {
     guarded(prompt_, "ArchScanIndCreate", [&] {
-        File f = File::open(scanIndexPath(), File::Mode::CreateTruncate);
+        File f = File::open(scanIndexPath(), File::Mode::CreateTruncate, File::Links::Refuse);
         if (!f.isOpen()) {
             prompt_.ask(kStoreTexts[storetext::CantCreateTempFile], Buttons::Ok, Answer::Ok, Icon::Question);
             return;

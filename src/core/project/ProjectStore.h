@@ -17,12 +17,14 @@
 
 namespace vardo {
 
+// Where the working folders lie. The parent is private to the user: made with mode 0700 where missing,
+// and used only while it is a real folder (not a link) of the user's own that nobody else can write to.
 struct StoreConfig {
-    std::string tempBase;     // the user's temporary folder
-    std::string fallbackTemp; // used when tempBase is missing or is the program's own folder
+    std::string tempBase;     // the parent of the working folders
+    std::string fallbackTemp; // used when tempBase is empty or is the program's own folder
     std::string programFolder;
 };
-// $TMPDIR (default /tmp), falling back to /var/tmp.
+// $VARDO_WORKDIR, else $XDG_STATE_HOME/Vardo, else ~/.local/state/Vardo; without a home, /tmp/Vardo-<uid>.
 StoreConfig defaultStoreConfig(const std::string& programFolder);
 
 // Result of the archive rewrites.
@@ -47,9 +49,12 @@ public:
     ProjectStore& operator=(const ProjectStore&) = delete;
 
     // --- working folder
+    // Makes this run's working folder once: a fresh folder "Vardo_<n>" that this run created itself, never
+    // one found there. False when none can be made (the user was told why).
     bool CreateTempDir();
     const std::string& workingFolder() const { return state_.WorkingFolder; }
-    // Deletes the files of folder that are older than days (all for 0), then the folder itself.
+    // Deletes the files of folder that are older than days (all for 0), then the folder itself. Only a
+    // real folder of the user's own is cleaned, and in it only regular files: a symlink is never followed.
     static void DeleteDirAndFiles(const std::string& folder, double days);
     static std::string GetNewProjName(const std::string& lastProjectDir);
     void DeleteTempFiles();
@@ -125,6 +130,9 @@ public:
 private:
     struct Staged; // a project unpacked into fresh working files, not yet in force
 
+    enum class FolderResult { Made, Refused, Failed }; // Refused: the user was told why
+    FolderResult makeWorkingFolder();
+    bool isPrivateParent(const std::string& parent);
     bool ensureWorkingFolder(); // says so when it cannot be made
     void forgetProject();       // no project open, nothing of it in memory
     enum class StageResult { Ok, CreateFailed, CopyFailed };

@@ -20,6 +20,8 @@ inline constexpr int StepNotRecorded = 10;
 inline constexpr int ShownStateNotSaved = 11;
 inline constexpr int FileReadOnly = 12;
 inline constexpr int NotRegularFile = 13;
+inline constexpr int UnsafeWorkFolder = 14;
+inline constexpr int NoWorkFolderLeft = 15;
 } // namespace storetext
 
 inline constexpr auto kStoreTexts = makePairs(
@@ -47,9 +49,17 @@ inline constexpr auto kStoreTexts = makePairs(
     "Не удалось сохранить текущее состояние проекта (возможно, диск заполнен). Ничего не изменено.",
     "The current state of the project could not be saved (the disk may be full). Nothing was changed.",
     "\nФайл доступен только для чтения.", "\nThe file is read-only.", "\nЭто не обычный файл.",
-    "\nIt is not a regular file.");
+    "\nIt is not a regular file.",
+    "Папка рабочих файлов небезопасна, проект не открыт. Это должна быть настоящая папка (не ссылка), "
+    "принадлежащая вам и закрытая для записи другим: ",
+    "The folder for working files is not safe, so no project is opened. It must be a real folder (not a "
+    "link) that belongs to you and that nobody else can write to: ",
+    "Нет свободной рабочей папки (все 1000 заняты), проект не открыт. Закройте другие копии программы или "
+    "удалите лишние папки в ",
+    "No working folder is free (all 1000 are in use), so no project is opened. Close other copies of the "
+    "program or remove the folders you do not need in ");
 
-static_assert(kStoreTexts.size() == storetext::NotRegularFile + 1, "every store text number has its pair");
+static_assert(kStoreTexts.size() == storetext::NoWorkFolderLeft + 1, "every store text number has its pair");
 
 // Texts of the undoable operations: after undo, after redo, Undo tooltip, Redo tooltip.
 struct UndoTexts {

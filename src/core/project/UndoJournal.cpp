@@ -15,7 +15,7 @@ constexpr int kJournalDepth = 10;
 
 // Byte 20 of a snapshot's header, in place.
 void setSnapshotModifiedByte(const std::string& path, std::uint8_t value) {
-    File f = File::open(path, File::Mode::ReadWrite);
+    File f = File::open(path, File::Mode::ReadWrite, File::Links::Refuse);
     const auto size = f.size();
     if (f.isOpen() && size && *size >= kProjectHeaderSize) f.pwriteAll(&value, 1, kModifiedOffset);
 }
@@ -49,7 +49,7 @@ bool ProjectStore::UndoRedoSave(const std::string& path, std::string_view t1, st
         removeFile(path);
         File out = File::createNew(path);
         if (!out.isOpen()) return false;
-        File comment = File::open(commentPath(), File::Mode::Read);
+        File comment = File::open(commentPath(), File::Mode::Read, File::Links::Refuse);
         const auto commentSize = comment.size();
         if (!comment.isOpen() || !commentSize || *commentSize > UINT32_MAX) return false;
 
@@ -63,7 +63,8 @@ bool ProjectStore::UndoRedoSave(const std::string& path, std::string_view t1, st
         bool ok =
             out.writeAll(&h, sizeof h) && out.writeAll(&runs, 4) && CopyFileData(out, comment, h.CommentSize);
         for (int k = 0; ok && k < kResultKindCount; ++k) {
-            File archive = File::open(archivePath(static_cast<ResultKind>(k)), File::Mode::Read);
+            File archive =
+                File::open(archivePath(static_cast<ResultKind>(k)), File::Mode::Read, File::Links::Refuse);
             ok = archive.isOpen() &&
                  CopyFileData(out, archive, std::uint64_t{kRecordSize} * mirrors_[k].size());
         }

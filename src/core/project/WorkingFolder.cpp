@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,13 +18,31 @@ namespace vardo {
 
 namespace {
 
+constexpr int kFolderCount = 1000;
+constexpr double kStaleDays = 7;
+
 double ageInDays(const struct stat& st) {
     return std::difftime(std::time(nullptr), st.st_mtime) / 86400.0;
 }
 
+std::string withoutSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The folder itself, never what a symlink in its place points at.
+int openFolder(const std::string& folder) {
+    return ::open(withoutSlash(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+bool isOwnFolder(const struct stat& st) {
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 // True when another running copy of the program holds this working folder.
 bool isFolderInUse(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openFolder(folder);
     if (fd < 0) return false;
     const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
@@ -34,68 +53,130 @@ std::string workingFolderName(const std::string& base, int n) {
     return base + "Vardo_" + std::to_string(n);
 }
 
+// Makes the folder and its missing parents, each private to the user as the XDG rules ask.
+void makePrivateFolders(const std::string& folder) {
+    for (std::size_t at = 0; at != std::string::npos;) {
+        at = folder.find('/', at + 1);
+        ::mkdir(folder.substr(0, at).c_str(), 0700);
+    }
+}
+
+std::string envValue(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
 } // namespace
 
 StoreConfig defaultStoreConfig(const std::string& programFolder) {
-    const char* tmp = std::getenv("TMPDIR");
-    return StoreConfig{withSlash((tmp && *tmp) ? tmp : "/tmp"), "/var/tmp/", withSlash(programFolder)};
+    std::string parent = envValue("VARDO_WORKDIR");
+    // As the XDG rules say, a relative value does not count.
+    if (parent.empty() && envValue("XDG_STATE_HOME").starts_with('/'))
+        parent = withSlash(envValue("XDG_STATE_HOME")) + "Vardo";
+    if (parent.empty() && envValue("HOME").starts_with('/'))
+        parent = withSlash(envValue("HOME")) + ".local/state/Vardo";
+    return StoreConfig{parent.empty() ? std::string() : withSlash(parent),
+                       "/tmp/Vardo-" + std::to_string(::geteuid()) + "/", withSlash(programFolder)};
 }
 
 void ProjectStore::DeleteDirAndFiles(const std::string& folder, double days) {
+    const int fd = openFolder(folder);
+    if (fd < 0) return;
     struct stat folderStat {};
-    if (::stat(folder.c_str(), &folderStat) != 0) return;
-    for (const auto& name : folderEntries(folder)) {
-        const std::string path = folder + "/" + name;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) continue;
-        if (days > 0 && ageInDays(st) <= days) return; // a recent file: keep the rest and the folder
-        ::unlink(path.c_str());
+    DIR* dir = nullptr;
+    if (::fstat(fd, &folderStat) != 0 || !isOwnFolder(folderStat) || !(dir = ::fdopendir(fd))) {
+        ::close(fd);
+        return;
     }
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    for (const auto& name : names) {
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (days > 0 && ageInDays(st) <= days) {
+            ::closedir(dir); // a recent entry: keep the rest and the folder
+            return;
+        }
+        // Anything but a regular file stays, and with it the folder.
+        if (S_ISREG(st.st_mode)) ::unlinkat(fd, name.c_str(), 0);
+    }
+    ::closedir(dir);
     // An empty folder that was touched recently may have just been made by another copy of the program.
     if (days > 0 && ageInDays(folderStat) <= days) return;
-    ::rmdir(folder.c_str());
+    ::rmdir(withoutSlash(folder).c_str());
+}
+
+bool ProjectStore::isPrivateParent(const std::string& parent) {
+    struct stat st {};
+    const bool safe =
+        ::lstat(withoutSlash(parent).c_str(), &st) == 0 && isOwnFolder(st) && (st.st_mode & 022) == 0;
+    if (!safe)
+        prompt_.inform(std::string(kStoreTexts[storetext::UnsafeWorkFolder]) + quoted(withoutSlash(parent)));
+    return safe;
+}
+
+ProjectStore::FolderResult ProjectStore::makeWorkingFolder() {
+    if (!state_.WorkingFolder.empty()) {
+        // Made by this run; made again if something removed it, but never taken over from someone else.
+        ::mkdir(state_.WorkingFolder.c_str(), 0700);
+        struct stat st {};
+        return ::lstat(state_.WorkingFolder.c_str(), &st) == 0 && isOwnFolder(st) ? FolderResult::Made
+                                                                                  : FolderResult::Failed;
+    }
+    std::string base = config_.tempBase;
+    if (base.empty() || withSlash(base) == withSlash(config_.programFolder)) base = config_.fallbackTemp;
+    base = withSlash(base);
+    for (;;) {
+        struct stat st {};
+        if (::lstat(withoutSlash(base).c_str(), &st) == 0) break;
+        makePrivateFolders(withoutSlash(base));
+        if (::lstat(withoutSlash(base).c_str(), &st) == 0) break;
+        const std::string text = std::string(messageText(msg::CantCreateFolder)) + quoted(withoutSlash(base));
+        if (prompt_.ask(text, Buttons::RetryCancel, Answer::Cancel, Icon::Question) != Answer::Retry)
+            return FolderResult::Failed;
+    }
+    if (!isPrivateParent(base)) return FolderResult::Refused;
+
+    // Clean-up of earlier runs: only real folders, and in them only regular files.
+    for (int n = 0; n < kFolderCount; ++n) {
+        const std::string folder = workingFolderName(base, n);
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) != 0) break;
+        if (isOwnFolder(st) && !isFolderInUse(folder)) DeleteDirAndFiles(folder, kStaleDays);
+    }
+    // Only a folder this run made itself is used: whatever was found under a name is left alone.
+    for (int n = 0; n < kFolderCount; ++n) {
+        const std::string folder = workingFolderName(base, n);
+        for (;;) {
+            if (::mkdir(folder.c_str(), 0700) == 0) {
+                state_.WorkingFolder = folder;
+                folderLock_ = openFolder(folder);
+                if (folderLock_ >= 0) ::flock(folderLock_, LOCK_EX | LOCK_NB);
+                return FolderResult::Made;
+            }
+            if (errno == EEXIST) break;
+            const std::string text = std::string(messageText(msg::CantCreateFolder)) + quoted(folder);
+            if (prompt_.ask(text, Buttons::RetryCancel, Answer::Cancel, Icon::Question) != Answer::Retry)
+                return FolderResult::Failed;
+        }
+    }
+    prompt_.inform(std::string(kStoreTexts[storetext::NoWorkFolderLeft]) + quoted(withoutSlash(base)));
+    return FolderResult::Refused;
 }
 
 bool ProjectStore::CreateTempDir() {
-    return guarded(prompt_, "CreateTempDir", !state_.WorkingFolder.empty(), [&] {
-        if (!state_.WorkingFolder.empty()) {
-            if (!folderExists(state_.WorkingFolder)) ::mkdir(state_.WorkingFolder.c_str(), 0700);
-            return folderExists(state_.WorkingFolder);
-        }
-        std::string base = config_.tempBase;
-        if (base.empty() || !folderExists(base) || withSlash(base) == withSlash(config_.programFolder)) {
-            base = config_.fallbackTemp;
-            CheckAndCreateFolder(base, prompt_);
-        }
-        base = withSlash(base);
+    return guarded(prompt_, "CreateTempDir", !state_.WorkingFolder.empty(),
+                   [&] { return makeWorkingFolder() == FolderResult::Made; });
+}
 
-        for (int n = 0; n <= 999; ++n) {
-            const std::string folder = workingFolderName(base, n);
-            if (!folderExists(folder)) break;
-            if (!isFolderInUse(folder)) DeleteDirAndFiles(folder, 7);
-        }
-        for (int n = 0; n <= 999; ++n) {
-            const std::string folder = workingFolderName(base, n);
-            for (;;) {
-                if (::mkdir(folder.c_str(), 0700) == 0) {
-                    state_.WorkingFolder = folder;
-                    folderLock_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                    if (folderLock_ >= 0) ::flock(folderLock_, LOCK_EX | LOCK_NB);
-                    return true;
-                }
-                if (errno == EEXIST) break;
-                const std::string text = std::string(messageText(msg::CantCreateFolder)) + quoted(folder);
-                if (prompt_.ask(text, Buttons::RetryCancel, Answer::Cancel, Icon::Question) !=
-                    Answer::Retry) {
-                    state_.WorkingFolder.clear();
-                    return false;
-                }
-            }
-        }
-        // Every name is taken: share the last one.
-        state_.WorkingFolder = workingFolderName(base, 999);
-        return true;
-    });
+bool ProjectStore::ensureWorkingFolder() {
+    const FolderResult r =
+        guarded(prompt_, "CreateTempDir", FolderResult::Failed, [&] { return makeWorkingFolder(); });
+    if (r == FolderResult::Failed) prompt_.inform(kStoreTexts[storetext::CantCreateTempFolder]);
+    return r == FolderResult::Made;
 }
 
 std::string ProjectStore::GetNewProjName(const std::string& lastProjectDir) {
@@ -110,10 +191,11 @@ std::string ProjectStore::GetNewProjName(const std::string& lastProjectDir) {
 
 void ProjectStore::DeleteTempFiles() {
     guarded(prompt_, "DeleteTempFiles", [&] {
-        if (state_.WorkingFolder.empty() || !folderExists(state_.WorkingFolder)) return;
+        if (state_.WorkingFolder.empty()) return;
         for (const auto& name : folderEntries(state_.WorkingFolder)) {
             const std::string path = state_.WorkingFolder + "/" + name;
-            if (fileExists(path)) ::unlink(path.c_str());
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
         }
     });
 }
