@@ -1,6 +1,6 @@
 #include "workspace/CellTexts.h"
 
-#include "project/ProjectStore.h"
+#include "workspace/RowsText.h"
 
 #include <charconv>
 #include <cmath>
@@ -92,32 +92,13 @@ std::string oneDecimal(double value, char decimalSeparator) {
 }
 
 std::vector<std::string> rowCells(ResultKind table, const ResultRecord& r, char sep, Language lang) {
-    std::vector<std::string> cells = {dateText(r), timeText(r), numberText(r), diameterText(r)};
-    if (table != ResultKind::Scan) cells.push_back(thicknessText(r, sep));
-    cells.emplace_back(rebarTypeText(r.RebarType, lang));
+    std::vector<std::string> cells;
+    forEachCell(table, r, sep, lang, [&](std::string_view cell) { cells.emplace_back(cell); });
     return cells;
 }
 
 std::string tableClipboardText(const ProjectStore& store, ResultKind table, char sep, Language lang) {
-    const RecordMirror& records = store.records(table);
-    std::string out;
-    auto addRow = [&](const ResultRecord& r) {
-        if (!hasValidCheckWord(r)) return;
-        const auto cells = rowCells(table, r, sep, lang);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i) out += '\t';
-            out += cells[i];
-        }
-        out += "\r\n";
-    };
-    if (table == ResultKind::Scan) {
-        for (const auto& run : store.scanRuns())
-            if (run.Offset / kRecordSize < records.size()) addRow(records[run.Offset / kRecordSize]);
-    } else {
-        for (std::size_t i = 0; i < records.size(); ++i)
-            addRow(records[i]);
-    }
-    return out;
+    return rowsText(store, table, 0, static_cast<int>(tableRowCount(store, table)) - 1, sep, lang);
 }
 
 } // namespace vardo

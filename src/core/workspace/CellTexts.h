@@ -4,6 +4,7 @@
 #include "text/Language.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vardo {
@@ -23,12 +24,23 @@ std::string thicknessText(const ResultRecord& r, char decimalSeparator);
 // The same rules for a computed value (percentages, averages).
 std::string oneDecimal(double value, char decimalSeparator);
 
-// The cells of a table row: H and D tables have six columns, the scan table five.
+// The cells of a table row, left to right, each handed to fn as a std::string_view: H and D tables have
+// six columns, the scan table five (no thickness).
+template <typename Fn>
+void forEachCell(ResultKind table, const ResultRecord& r, char decimalSeparator, Language lang, Fn&& fn) {
+    fn(std::string_view(dateText(r)));
+    fn(std::string_view(timeText(r)));
+    fn(std::string_view(numberText(r)));
+    fn(std::string_view(diameterText(r)));
+    if (table != ResultKind::Scan) fn(std::string_view(thicknessText(r, decimalSeparator)));
+    fn(rebarTypeText(r.RebarType, lang));
+}
+
 std::vector<std::string> rowCells(ResultKind table, const ResultRecord& r, char decimalSeparator,
                                   Language lang);
 
 // The whole table as "Copy table to clipboard" puts it: cells joined by TAB, every line ending CR LF.
-// Rows are the records that pass their check (for Scan: the first point of each run).
+// Every row the table shows, also a record that fails its check (for Scan: the first point of each run).
 std::string tableClipboardText(const ProjectStore& store, ResultKind table, char decimalSeparator,
                                Language lang);
 

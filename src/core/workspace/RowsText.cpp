@@ -1,0 +1,93 @@
+#include "workspace/RowsText.h"
+
+#include "project/ProjectStore.h"
+#include "workspace/CellTexts.h"
+#include "workspace/TableColumns.h"
+
+#include <algorithm>
+
+namespace vardo {
+
+std::size_t tableRowCount(const ProjectStore& store, ResultKind kind) {
+    return kind == ResultKind::Scan ? store.scanRuns().size() : store.records(kind).size();
+}
+
+namespace {
+
+// Calls fn(record) for the rows [first, last] cut to the table.
+template <typename Fn>
+void forEachRow(const ProjectStore& store, ResultKind kind, int first, int last, Fn&& fn) {
+    const std::size_t n = tableRowCount(store, kind);
+    if (n == 0 || last < 0 || first > last) return;
+    const std::size_t begin = first < 0 ? 0 : static_cast<std::size_t>(first);
+    const std::size_t end = std::min(n, static_cast<std::size_t>(last) + 1);
+    const RecordMirror& records = store.records(kind);
+    for (std::size_t row = begin; row < end; ++row) {
+        const std::size_t position =
+            kind == ResultKind::Scan ? store.scanRuns()[row].Offset / kRecordSize : row;
+        // The run index is made from the archive, so its runs start inside it.
+        if (position < records.size()) fn(records[position]);
+    }
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+} // namespace
+
+std::string rowsText(const ProjectStore& store, ResultKind kind, int first, int last, char sep,
+                     Language lang) {
+    std::string out;
+    forEachRow(store, kind, first, last, [&](const ResultRecord& r) {
+        bool firstCell = true;
+        forEachCell(kind, r, sep, lang, [&](std::string_view cell) {
+            if (!firstCell) out += '\t';
+            firstCell = false;
+            out += cell;
+        });
+        out += "\r\n";
+    });
+    return out;
+}
+
+std::string rowsHtml(const ProjectStore& store, ResultKind kind, int first, int last, char sep,
+                     Language lang) {
+    std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n<tr>";
+    for (int c = 0; c < tableColumnCount(kind); ++c) {
+        out += "<th>";
+        appendEscaped(out, columnHeader(kind, c, lang));
+        out += "</th>";
+    }
+    out += "</tr>\n";
+    forEachRow(store, kind, first, last, [&](const ResultRecord& r) {
+        out += "<tr>";
+        forEachCell(kind, r, sep, lang, [&](std::string_view cell) {
+            out += "<td>";
+            appendEscaped(out, cell);
+            out += "</td>";
+        });
+        out += "</tr>\n";
+    });
+    out += "</table>\n</body></html>\n";
+    return out;
+}
+
+} // namespace vardo
