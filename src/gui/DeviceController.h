@@ -47,6 +47,8 @@ public:
     QAction* action(const QString& name) const { return actions_.value(name); }
     DeviceLink& link();
     bool busy() const { return busy_; }
+    // While a read, a sort or a deletion runs, nothing else may change the project.
+    void setBusy(bool busy);
     bool autoClock() const;
     void setAutoClock(bool on);
     void retranslate();
@@ -69,7 +71,6 @@ private:
     void showException(std::string_view text) override;
 
     QAction* makeAction(const char* name, int image, void (DeviceController::*run)());
-    void setBusy(bool busy);
     void warnReadFailed(CommandOutcome outcome);
 
     struct Wait {

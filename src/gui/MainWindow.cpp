@@ -7,6 +7,7 @@
 #include "ProjectCommands.h"
 #include "StatusBar.h"
 #include "StatusHistory.h"
+#include "TableCommands.h"
 #include "WindowMenus.h"
 #include "Workspace.h"
 
@@ -39,7 +40,11 @@ MainWindow::MainWindow(MainWindowOptions options) : options_(std::move(options))
     setWindowIcon(icon(3));
     try {
         dataFolder_ = CheckAndCreateMyDoc(prompt_, options_.dataFolders, options_.oldSettingsFile);
-        settings_ = std::make_unique<Profile>(dataFolder_ + kSettingsFileName);
+        // A settings file that cannot be read is left alone; the user hears of it once, after start-up.
+        settings_ = std::make_unique<Profile>(dataFolder_ + kSettingsFileName, [this](std::string_view text) {
+            QMetaObject::invokeMethod(
+                this, [this, message = std::string(text)] { prompt_.inform(message); }, Qt::QueuedConnection);
+        });
         build();
         LoadSettings();
         MenuFill();
@@ -72,6 +77,8 @@ void MainWindow::build() {
     project_->attach(*workspace_);
 
     device_ = new DeviceController(this, prompt_, *settings_, *status_, *project_, dataFolder_);
+    tables_ = new TableCommands(this, *workspace_, project_->store(), prompt_, *status_);
+    tables_->setBusy = [this](bool busy) { device_->setBusy(busy); };
 
     WindowMenus::Hooks hooks;
     hooks.partAction = [this](const QString& name) {
@@ -101,6 +108,7 @@ DeviceLink& MainWindow::deviceLink() {
 QAction* MainWindow::action(const QString& name) const {
     if (QAction* a = menus_->action(name)) return a;
     if (QAction* a = project_->action(name)) return a;
+    if (QAction* a = tables_->action(name)) return a;
     return device_->action(name);
 }
 QTableView* MainWindow::grid(ResultKind kind) const {
@@ -212,6 +220,7 @@ void MainWindow::MenuFill() {
         menus_->retranslate();
         project_->retranslate();
         device_->retranslate();
+        tables_->retranslate();
         workspace_->retranslate();
         status_->retranslate();
     });

@@ -27,6 +27,7 @@ class DeviceController;
 class ProjectCommands;
 class StatusBar;
 class StatusHistory;
+class TableCommands;
 class WindowMenus;
 class Workspace;
 
@@ -61,6 +62,7 @@ public:
     Workspace& workspace() { return *workspace_; }
     StatusBar& status() { return *status_; }
     WindowMenus& menus() { return *menus_; }
+    TableCommands& tables() { return *tables_; }
 
     // Any action of the window, by name.
     QAction* action(const QString& name) const;
@@ -102,6 +104,7 @@ private:
     Workspace* workspace_ = nullptr;
     DeviceController* device_ = nullptr;
     WindowMenus* menus_ = nullptr;
+    TableCommands* tables_ = nullptr;
     QPointer<HelpWindow> help_;
     bool closing_ = false;
     QTranslator qtTexts_; // Qt's own dialogs speak Russian when the program does

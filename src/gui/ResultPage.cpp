@@ -108,12 +108,30 @@ void ResultPage::ensureCurrentRow(int preferred) {
 }
 
 void ResultPage::reload() {
-    const int before = std::max(0, grid_->currentIndex().row());
+    const int current = std::max(0, grid_->currentIndex().row());
+    int top = current, bottom = current;
+    for (const auto& r : grid_->selectionModel()->selectedRows()) {
+        top = std::min(top, r.row());
+        bottom = std::max(bottom, r.row());
+    }
     pending_ = false; // written before the archive changed (the store asks first)
     shownKey_.clear();
+    grid_->horizontalHeader()->setSortIndicatorShown(false); // an order shown is no longer known
     model_->reload();
-    ensureCurrentRow(before);
+    ensureCurrentRow(current);
+    if (bottom > top) selectRows(top, bottom);
     showDetail();
+}
+
+void ResultPage::selectRows(int first, int last) {
+    const int count = static_cast<int>(model_->resultCount());
+    if (count == 0) return;
+    first = std::clamp(first, 0, count - 1);
+    last = std::clamp(last, first, count - 1);
+    ensureCurrentRow(first);
+    grid_->selectionModel()->select(
+        QItemSelection(model_->index(first, 0), model_->index(last, model_->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
 }
 
 void ResultPage::appendRow(const ResultRecord& record) {

@@ -47,8 +47,11 @@ public:
     ResultTableModel& model() { return *model_; }
     ResultKind kind() const { return kind_; }
 
-    // The archive was replaced: the row that was current stays current (or the first), its comment shown.
+    // The archive was replaced: the rows that were selected stay selected (or the first), the current row's
+    // comment is shown.
     void reload();
+    // Selects rows first..last (0-based, kept inside the table), the first one current.
+    void selectRows(int first, int last);
     void appendRow(const ResultRecord& record);
     void clear();
     void retranslate();
