@@ -1,6 +1,7 @@
 // vardo-cli: the program's core without windows.
 #include "CliTexts.h"
 #include "DeviceFailure.h"
+#include "EditCommands.h"
 #include "ExitCodes.h"
 #include "ImageFile.h"
 #include "Json.h"
@@ -30,6 +31,10 @@ const char* kUsage = R"(usage: vardo-cli [--lang ru|en] COMMAND [ARGS]
   info PROJECT.expl [--json]     what PROJECT holds
   export PROJECT.expl --table h|d|scan [-o FILE]
                                  a table as "Copy table to clipboard" gives it
+  sort PROJECT.expl --table h|d|scan --by date|time|number|d|h|rebar|key [--desc] [--rows FIRST-LAST]
+                                 sort a table or its rows FIRST-LAST (from 1; scan: runs) and save
+  delete PROJECT.expl --table h|d|scan --rows FIRST-LAST
+                                 delete rows FIRST-LAST (from 1; scan: runs) and save
   version [--json]               the instrument's version text and protocol variant
   set-clock                      set the instrument's clock from the local time
   screenshot FILE                the instrument's display as .png, .bmp or .jpg
@@ -247,6 +252,11 @@ int main(int argc, char** argv) {
     }
     if (i >= words.size()) return std::fputs(kUsage, stderr), Usage;
     const std::string command = words[i++];
+    if (isEditCommand(command)) {
+        const int code = runEditCommand(command, {words.begin() + static_cast<long>(i), words.end()});
+        if (code == Usage) std::fputs(kUsage, stderr);
+        return code;
+    }
     Args a;
     for (; i < words.size(); ++i) {
         const std::string& w = words[i];
