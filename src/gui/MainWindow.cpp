@@ -94,8 +94,10 @@ void MainWindow::build() {
         AboutBox box(this, VARDO_VERSION, __DATE__);
         runModal(box);
     };
+    hooks.report = [this] { AReportExecute(); };
     hooks.recentMenu = project_->recentMenu();
     menus_ = new WindowMenus(*this, *settings_, *status_, std::move(hooks));
+    project_->followOpenProject(menus_->action("AReport"));
     qApp->installEventFilter(this); // Alt+R reads from anywhere in this window
 }
 
@@ -242,6 +244,12 @@ QString MainWindow::helpSection() const {
     if (name == "TfrmStatus") return "troubleshooting";
     if (name == "HelpWindow" && help_) return help_->currentSection();
     return pages()->currentIndex() == 0 ? "comments" : "tables";
+}
+
+void MainWindow::AReportExecute() {
+    guarded(prompt_, "AReportExecute", [&] {
+        // The report of the active table comes with its own preview window.
+    });
 }
 
 void MainWindow::AHelpChmExecute() {

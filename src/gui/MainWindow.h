@@ -78,6 +78,7 @@ public:
     void MenuFill();
     // The manual at the section of the window that asked (the active one).
     void AHelpChmExecute();
+    void AReportExecute();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

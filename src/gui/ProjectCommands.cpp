@@ -106,6 +106,8 @@ void ProjectCommands::updateActions() {
     // Without a project there is nothing to save, close or delete.
     for (const char* name : {"ASave", "ASaveAs", "AClose", "ADeleteProject"})
         action(name)->setEnabled(!busy_ && open);
+    for (QAction* a : needsProject_)
+        a->setEnabled(!busy_ && open);
     action("AUndo")->setEnabled(!busy_ && store_->canUndo());
     action("ARedo")->setEnabled(!busy_ && store_->canRedo());
     for (QAction* item : recentItems_)

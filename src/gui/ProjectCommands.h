@@ -41,6 +41,11 @@ public:
     // dialogs are shown.
     std::function<QString(bool save, const QString& initial)> fileDialog;
     std::function<void(QDialog&)> runModal;
+    // Enabled with the project commands that need an open project (the report).
+    void followOpenProject(QAction* action) {
+        needsProject_ << action;
+        updateActions();
+    }
     // The title or the project changed.
     std::function<void()> onTitleChanged;
 
@@ -100,6 +105,7 @@ private:
     QMap<QString, QAction*> actions_;
     QMenu* recentMenu_ = nullptr;
     QList<QAction*> recentItems_;
+    QList<QAction*> needsProject_;
     bool busy_ = false;
 };
 

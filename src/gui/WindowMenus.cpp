@@ -34,7 +34,7 @@ const char* const kReportSwitches[][2] = {{"itmConfReportAddProjComment", "Repor
 
 WindowMenus::WindowMenus(QMainWindow& window, Profile& settings, StatusBar& status, Hooks hooks)
     : QObject(&window), window_(window), settings_(settings), status_(status), hooks_(std::move(hooks)) {
-    add("AReport", 4, [] {})->setEnabled(false); // reports come with their own window
+    add("AReport", 4, [this] { hooks_.report(); });
     add("AExit", 10, [this] { window_.close(); })->setShortcut(QKeySequence("Ctrl+Q"));
     add("ALangRus", 6, [this] { hooks_.chooseLanguage(Language::Russian); });
     add("ALangEng", 5, [this] { hooks_.chooseLanguage(Language::English); });

@@ -29,6 +29,7 @@ public:
         std::function<void(Language)> chooseLanguage;
         std::function<void()> help;
         std::function<void()> about;
+        std::function<void()> report;
         QMenu* recentMenu = nullptr;
     };
     WindowMenus(QMainWindow& window, Profile& settings, StatusBar& status, Hooks hooks);
