@@ -3,22 +3,10 @@
 #include "workspace/CellTexts.h"
 
 #include "../project/StoreFixture.h"
+#include "ProjectBytes.h"
 
 namespace vardo::test {
 namespace {
-
-// A project file written byte by byte: header, no comments, then the three archives.
-void writeProject(const std::string& path, const std::vector<ResultRecord>& h,
-                  const std::vector<ResultRecord>& scan) {
-    ProjectHeader header = ProjectHeader::fresh();
-    header.CountH = static_cast<std::uint32_t>(h.size());
-    header.CountScan = static_cast<std::uint32_t>(scan.size());
-    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
-    for (const auto* archive : {&h, &scan})
-        for (const ResultRecord& r : *archive)
-            bytes.append(reinterpret_cast<const char*>(r.bytes()), kRecordSize);
-    writeFile(path, bytes);
-}
 
 ResultRecord hRecord(std::uint32_t number, float thickness, std::uint8_t rebar) {
     ResultRecord r = makeRecord(ResultKind::H, number);
@@ -40,7 +28,7 @@ protected:
     void SetUp() override {
         ResultRecord damaged = hRecord(3, 7.0f, 2);
         damaged.CheckWord ^= 0x5555;
-        writeProject(dir.file("p.expl"), {hRecord(1, 12.36f, 0), hRecord(2, 9.5f, 1), damaged},
+        writeProject(dir.file("p.expl"), {hRecord(1, 12.36f, 0), hRecord(2, 9.5f, 1), damaged}, {},
                      {makeScanPoint(7, 0), makeScanPoint(7, 1), makeScanPoint(8, 0)});
         ASSERT_TRUE(store.OpenProject(dir.file("p.expl")));
     }
