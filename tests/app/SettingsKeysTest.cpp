@@ -13,7 +13,7 @@ using test::TempDir;
 constexpr ScreenSize kScreen{1920, 1080};
 
 TEST(SettingsKeys, TableHoldsEveryKeyOnceWithItsDefault) {
-    EXPECT_EQ(settingsTable().size(), 58u);
+    EXPECT_EQ(settingsTable().size(), 61u);
     for (const auto& k : settingsTable()) {
         int same = 0;
         for (const auto& o : settingsTable())

@@ -19,6 +19,12 @@ public:
     void set(std::string_view section, std::string_view key, std::string_view value);
     // Returns whether the key was there.
     bool remove(std::string_view section, std::string_view key);
+    // fn(key, value) for every key of the section get() reads, in file order.
+    template <typename Fn> void forEachKey(std::string_view section, Fn&& fn) const {
+        if (const Section* s = findSection(section))
+            for (const auto& l : s->lines)
+                if (!l.key.empty()) fn(std::string_view(l.key), std::string_view(l.value));
+    }
 
 private:
     struct Line {

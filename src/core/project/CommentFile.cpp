@@ -35,6 +35,20 @@ std::optional<std::string> CommentFile::read(std::string_view section, std::stri
     return value ? LineToComment(cp1251ToUtf8(*value)) : std::string();
 }
 
+std::optional<std::unordered_map<std::string, std::string>>
+CommentFile::readSection(std::string_view section) const {
+    const auto bytes = readWholeFile(path_);
+    if (!bytes) return std::nullopt;
+    std::unordered_map<std::string, std::string> out;
+    IniDocument::parse(*bytes).forEachKey(utf8ToCp1251(section), [&](std::string_view key, std::string_view value) {
+        std::string k = cp1251ToUtf8(key);
+        for (char& c : k)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        out.try_emplace(std::move(k), LineToComment(cp1251ToUtf8(value)));
+    });
+    return out;
+}
+
 bool CommentFile::write(std::string_view section, std::string_view key, std::string_view text) {
     const auto bytes = readWholeFile(path_);
     if (!bytes) return false;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace vardo {
 
@@ -25,6 +26,9 @@ public:
     std::optional<std::string> read(std::string_view section, std::string_view key) const;
     // An empty text deletes the key. False when the file could not be written.
     bool write(std::string_view section, std::string_view key, std::string_view text);
+    // Every comment of a section at once (for exports of many rows), by key in upper case; a repeated key
+    // gives what read() gives. nullopt when the file cannot be read.
+    std::optional<std::unordered_map<std::string, std::string>> readSection(std::string_view section) const;
 
 private:
     std::string path_;

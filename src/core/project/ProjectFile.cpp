@@ -95,6 +95,7 @@ bool ProjectStore::commitStaged(Staged& staged) {
     for (auto& d : duplicates_)
         d.reset();
     scanRuns_ = std::move(staged.runs);
+    loadMinCover();
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,6 +95,17 @@ public:
     // Rebuilds the scan index (memory and file) from the Scan archive.
     void ArchScanIndCreate();
 
+    // --- minimum cover (c_min, mm; 0 = not set), kept with the project in its comment file
+    // The project's own value, else the program-wide default.
+    double minCover() const;
+    // The project's own value; nullopt when it has none (or no project is open).
+    std::optional<double> projectMinCover() const;
+    // The settings' value, taken by a project that has none of its own.
+    void setMinCoverDefault(double mm);
+    // An undoable change of the project. False, changing nothing, for a value that is not a length
+    // (negative, not finite), with no project open, or when the step cannot be recorded.
+    bool SetMinCover(double mm);
+
     // --- merging received records
     MergeOutcome CheckNewResult(const ResultRecord& record);
 
@@ -159,6 +171,8 @@ private:
     ArchiveCode replaceArchive(ResultKind kind, RecordMirror&& content);
     bool writeMirror(File& file, const RecordMirror& content);
 
+    void loadMinCover(); // after the comment file was replaced as a whole
+
     void renameSnapshot(bool fromRedo, int from, bool toRedo, int to);
     void updateUndoRedoActions();
     // Writes a snapshot of the current state under a temporary name and renames it to path.
@@ -175,6 +189,8 @@ private:
     std::array<RecordMirror, kResultKindCount> mirrors_;
     mutable std::array<DuplicateIndex, kResultKindCount> duplicates_;
     std::vector<ScanIndexEntry> scanRuns_;
+    std::optional<double> minCover_; // as the comment file holds it
+    double minCoverDefault_ = 0;
     std::uint64_t changes_ = 0;       // SetModified calls so far
     std::uint64_t redo00Changes_ = 0; // changes_ when Redo00 last matched the state shown
     int folderLock_ = -1; // held on the working folder so that other copies of the program leave it alone

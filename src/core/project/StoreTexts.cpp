@@ -15,7 +15,12 @@ UndoTexts undoTexts(UndoableOperation op, Language lang) {
         // Deleting rows
         "Удаление строк отменено", "Delete rows canceled", "Удаление строк восстановлено",
         "Delete lines restored", "Отмена удаления строк", "Undo deleting rows",
-        "Восстановление удаления строк", "Redo delete rows");
+        "Восстановление удаления строк", "Redo delete rows",
+        // Minimum cover
+        "Изменение минимального защитного слоя отменено", "Minimum cover change canceled",
+        "Изменение минимального защитного слоя восстановлено", "Minimum cover change restored",
+        "Отмена изменения минимального защитного слоя", "Undo minimum cover change",
+        "Восстановление изменения минимального защитного слоя", "Redo minimum cover change");
     const std::size_t base = 4 * static_cast<std::size_t>(op);
     return {kTexts.get(base, lang), kTexts.get(base + 1, lang), kTexts.get(base + 2, lang),
             kTexts.get(base + 3, lang)};

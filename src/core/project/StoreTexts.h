@@ -65,7 +65,7 @@ static_assert(kStoreTexts.size() == storetext::NoWorkFolderLeft + 1, "every stor
 struct UndoTexts {
     std::string_view afterUndo, afterRedo, undoTooltip, redoTooltip;
 };
-enum class UndoableOperation { Read, Sort, DeleteRows };
+enum class UndoableOperation { Read, Sort, DeleteRows, MinCover };
 UndoTexts undoTexts(UndoableOperation op, Language lang);
 
 } // namespace vardo
