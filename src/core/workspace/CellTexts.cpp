@@ -4,27 +4,41 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <string_view>
 
 namespace vardo {
 
 namespace {
-std::string twoDigits(unsigned v) {
+// At least two digits, as "%02u" gives them; without printf, as a million-row copy makes seven a row.
+void appendTwoDigits(std::string& out, std::uint32_t v) {
+    if (v < 10) out += '0';
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02u", v);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+std::string joined(std::uint32_t a, char separator, std::uint32_t b, std::uint32_t c) {
+    std::string out;
+    appendTwoDigits(out, a);
+    out += separator;
+    appendTwoDigits(out, b);
+    out += separator;
+    appendTwoDigits(out, c);
+    return out;
 }
 } // namespace
 
 std::string dateText(const ResultRecord& r) {
-    return twoDigits(r.Day) + "." + twoDigits(r.Month) + "." + twoDigits(r.Year);
+    return joined(r.Day, '.', r.Month, r.Year);
 }
 std::string timeText(const ResultRecord& r) {
-    return twoDigits(r.Hour) + ":" + twoDigits(r.Minute) + ":" + twoDigits(r.Second);
+    return joined(r.Hour, ':', r.Minute, r.Second);
 }
 std::string numberText(const ResultRecord& r) {
-    return twoDigits(r.Number);
+    std::string out;
+    appendTwoDigits(out, r.Number);
+    return out;
 }
 std::string diameterText(const ResultRecord& r) {
     return std::to_string(r.Diameter);

@@ -14,15 +14,22 @@ std::size_t tableRowCount(const ProjectStore& store, ResultKind kind) {
 
 namespace {
 
-// Calls fn(record) for the rows [first, last] cut to the table.
-template <typename Fn>
-void forEachRow(const ProjectStore& store, ResultKind kind, int first, int last, Fn&& fn) {
+struct RowSpan {
+    std::size_t begin = 0, end = 0;
+    std::size_t size() const { return end - begin; }
+};
+
+// The rows [first, last] cut to the table.
+RowSpan rowSpan(const ProjectStore& store, ResultKind kind, int first, int last) {
     const std::size_t n = tableRowCount(store, kind);
-    if (n == 0 || last < 0 || first > last) return;
+    if (n == 0 || last < 0 || first > last) return {};
     const std::size_t begin = first < 0 ? 0 : static_cast<std::size_t>(first);
-    const std::size_t end = std::min(n, static_cast<std::size_t>(last) + 1);
+    return {begin, std::max(begin, std::min(n, static_cast<std::size_t>(last) + 1))};
+}
+
+template <typename Fn> void forEachRow(const ProjectStore& store, ResultKind kind, RowSpan rows, Fn&& fn) {
     const RecordMirror& records = store.records(kind);
-    for (std::size_t row = begin; row < end; ++row) {
+    for (std::size_t row = rows.begin; row < rows.end; ++row) {
         const std::size_t position =
             kind == ResultKind::Scan ? store.scanRuns()[row].Offset / kRecordSize : row;
         // The run index is made from the archive, so its runs start inside it.
@@ -55,8 +62,10 @@ void appendEscaped(std::string& out, std::string_view text) {
 
 std::string rowsText(const ProjectStore& store, ResultKind kind, int first, int last, char sep,
                      Language lang) {
+    const RowSpan rows = rowSpan(store, kind, first, last);
     std::string out;
-    forEachRow(store, kind, first, last, [&](const ResultRecord& r) {
+    out.reserve(rows.size() * 48); // a row of an H table is about 40 bytes
+    forEachRow(store, kind, rows, [&](const ResultRecord& r) {
         bool firstCell = true;
         forEachCell(kind, r, sep, lang, [&](std::string_view cell) {
             if (!firstCell) out += '\t';
@@ -77,7 +86,9 @@ std::string rowsHtml(const ProjectStore& store, ResultKind kind, int first, int 
         out += "</th>";
     }
     out += "</tr>\n";
-    forEachRow(store, kind, first, last, [&](const ResultRecord& r) {
+    const RowSpan rows = rowSpan(store, kind, first, last);
+    out.reserve(out.size() + rows.size() * 112);
+    forEachRow(store, kind, rows, [&](const ResultRecord& r) {
         out += "<tr>";
         forEachCell(kind, r, sep, lang, [&](std::string_view cell) {
             out += "<td>";
