@@ -1,4 +1,5 @@
 // vardo-cli: the program's core without windows.
+#include "AnalysisCommands.h"
 #include "CliTexts.h"
 #include "DeviceFailure.h"
 #include "EditCommands.h"
@@ -29,8 +30,11 @@ const char* kUsage = R"(usage: vardo-cli [--lang ru|en] COMMAND [ARGS]
 
   read PROJECT.expl [--json]     read the instrument's results into PROJECT (created when missing)
   info PROJECT.expl [--json]     what PROJECT holds
-  export PROJECT.expl --table h|d|scan [-o FILE]
-                                 a table as "Copy table to clipboard" gives it
+  export PROJECT.expl --table h|d|scan [--format tsv|csv] [-o FILE]
+                                 a table: tsv as "Copy table to clipboard" gives it (the default),
+                                 csv as a file for spreadsheets (UTF-8, titles, comments)
+  stats PROJECT.expl --table h|d|scan [--rows FIRST-LAST] [--min-cover MM] [--json]
+                                 cover statistics of a table or its rows FIRST-LAST (from 1; scan: runs)
   sort PROJECT.expl --table h|d|scan --by date|time|number|d|h|rebar|key [--desc] [--rows FIRST-LAST]
                                  sort a table or its rows FIRST-LAST (from 1; scan: runs) and save
   delete PROJECT.expl --table h|d|scan --rows FIRST-LAST
@@ -143,34 +147,6 @@ int cmdInfo(const Args& a) {
     return Ok;
 }
 
-int cmdExport(const Args& a) {
-    if (a.positional.size() != 1) return Usage;
-    ResultKind kind;
-    if (a.table == "h")
-        kind = ResultKind::H;
-    else if (a.table == "d")
-        kind = ResultKind::D;
-    else if (a.table == "scan")
-        kind = ResultKind::Scan;
-    else
-        return Usage;
-    Store s;
-    if (!s.store.OpenProject(a.positional[0])) return FileProblem;
-    std::setlocale(LC_NUMERIC, "");
-    const char* point = std::localeconv()->decimal_point;
-    const std::string text =
-        tableClipboardText(s.store, kind, point && *point ? *point : '.', currentLanguage());
-    if (a.output.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return Ok;
-    }
-    if (!replaceFileContents(a.output, text)) {
-        std::cerr << cliText(clitext::CannotWrite) << a.output << "\n";
-        return FileProblem;
-    }
-    return Ok;
-}
-
 int withDevice(const std::function<int(DeviceSession&)>& body, std::string eepromPath = "EEPROM.bin") {
     if (!libraryLoads()) return NotFound;
     WorkerOptions options;
@@ -257,6 +233,11 @@ int main(int argc, char** argv) {
         if (code == Usage) std::fputs(kUsage, stderr);
         return code;
     }
+    if (isAnalysisCommand(command)) {
+        const int code = runAnalysisCommand(command, {words.begin() + static_cast<long>(i), words.end()});
+        if (code == Usage) std::fputs(kUsage, stderr);
+        return code;
+    }
     Args a;
     for (; i < words.size(); ++i) {
         const std::string& w = words[i];
@@ -276,8 +257,6 @@ int main(int argc, char** argv) {
         code = cmdRead(a);
     else if (command == "info")
         code = cmdInfo(a);
-    else if (command == "export")
-        code = cmdExport(a);
     else if (command == "version" && a.positional.empty())
         code = cmdVersion(a);
     else if (command == "set-clock" && a.positional.empty())
