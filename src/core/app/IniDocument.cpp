@@ -109,12 +109,10 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
 bool IniDocument::remove(std::string_view section, std::string_view key) {
     Section* s = findSection(section);
     if (!s) return false;
-    const auto it = std::find_if(s->lines.begin(), s->lines.end(), [&](const Line& l) {
-        return !l.key.empty() && equalsIgnoreCase(l.key, key);
-    });
-    if (it == s->lines.end()) return false;
-    s->lines.erase(it);
-    return true;
+    // Every line of the key goes: a second one left behind would come back as the value just removed.
+    const auto removed = std::erase_if(
+        s->lines, [&](const Line& l) { return !l.key.empty() && equalsIgnoreCase(l.key, key); });
+    return removed != 0;
 }
 
 } // namespace vardo

@@ -66,6 +66,10 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
         if ((b & 0xC0) != 0x80) return 0xFFFD;
         cp = (cp << 6) | (b & 0x3F);
     }
+    // An overlong form ("\xC0\x8A" for a line feed) would slip a control character past whoever checked
+    // the text; it, a surrogate and a value past U+10FFFF are malformed like any other.
+    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0xFFFD;
     pos += static_cast<std::size_t>(extra);
     return cp;
 }
