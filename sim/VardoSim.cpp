@@ -27,10 +27,11 @@ struct Instrument {
     std::mutex mutex;
     SimConfig config;
     std::vector<RecordReply> archive;
-    std::vector<std::uint8_t> screen; // made once per configuration
+    std::vector<std::uint8_t> screen; // made when first asked for, once per configuration
     std::deque<std::uint8_t> pending; // reply bytes waiting to be read
     std::vector<std::uint8_t> written;
-    std::deque<std::uint8_t> script; // when set, every read is served from it whatever was asked
+    std::vector<std::uint8_t> replies; // every byte read, in order: a script that replays the session
+    std::deque<std::uint8_t> script;   // when set, every read is served from it whatever was asked
     bool scripted = false;
     int transfers = 0;
     bool present = true;
@@ -54,11 +55,12 @@ struct Instrument {
     void configure(const std::string& text) {
         config = parseSimConfig(text);
         archive = makeArchive(config);
-        screen = config.colour ? colourScreen(config.seed, config.variant) : monochromeScreen(config.seed);
+        screen.clear();
         const std::size_t limit = config.variant == 0 ? 65535 : 3840; // what the reply formats can carry
         if (archive.size() > limit) archive.resize(limit);
         pending.clear();
         written.clear();
+        replies.clear();
         transfers = 0;
         present = config.present;
         unplugged = false;
@@ -72,6 +74,13 @@ struct Instrument {
     }
 
     bool onBus() const { return present && !unplugged; }
+
+    const std::vector<std::uint8_t>& screenImage() {
+        if (screen.empty())
+            screen =
+                config.colour ? colourScreen(config.seed, config.variant) : monochromeScreen(config.seed);
+        return screen;
+    }
 
     void relink() {
         other.descriptor.idVendor = 0x1D6B; // a hub that is always there
@@ -183,7 +192,7 @@ struct Instrument {
         }
         case 0x05: {
             if (!v0) break;
-            const auto& image = screen;
+            const auto& image = screenImage();
             put32(config.oversize == "image" ? 200000 : static_cast<std::uint32_t>(image.size()));
             put(image.data(), image.size());
             if (config.oversize == "image") pending.insert(pending.end(), 200000 - image.size(), 0);
@@ -192,7 +201,7 @@ struct Instrument {
         case 0x0C: {
             if (v0) break;
             const std::size_t bytesPer = config.variant == 1 ? 480 : 640;
-            const auto& image = screen;
+            const auto& image = screenImage();
             if (static_cast<std::size_t>(index) * bytesPer >= image.size()) break;
             putChecked(image.data() + static_cast<std::size_t>(index) * bytesPer, bytesPer,
                        spoiled("segment", index));
@@ -266,6 +275,15 @@ size_t vardo_sim_written(unsigned char* buffer, size_t capacity) {
     std::lock_guard lock(s.mutex);
     if (buffer) std::memcpy(buffer, s.written.data(), std::min(capacity, s.written.size()));
     return s.written.size();
+}
+
+// Every byte the program read since the last configure, in order; returns the total count. Given to
+// vardo_sim_script it replays the same session (the fuzz seeds are made this way).
+size_t vardo_sim_replies(unsigned char* buffer, size_t capacity) {
+    auto& s = instrument();
+    std::lock_guard lock(s.mutex);
+    if (buffer) std::memcpy(buffer, s.replies.data(), std::min(capacity, s.replies.size()));
+    return s.replies.size();
 }
 
 // From now on every read takes its bytes from this stream, in order, whatever the command was.
@@ -355,6 +373,7 @@ int usb_bulk_read(usb_dev_handle* h, int ep, char* bytes, int size, int) {
     if (s.transfers == s.config.shortAt && n > 1) n /= 2;
     std::copy_n(s.pending.begin(), n, bytes);
     s.pending.erase(s.pending.begin(), s.pending.begin() + static_cast<std::ptrdiff_t>(n));
+    s.replies.insert(s.replies.end(), bytes, bytes + n);
     return static_cast<int>(n);
 }
 
