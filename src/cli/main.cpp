@@ -8,6 +8,8 @@
 #include "Json.h"
 #include "ReadReport.h"
 
+#include "app/DemoMode.h"
+#include "app/ProgramInfo.h"
 #include "app/Prompt.h"
 #include "device/DeviceSession.h"
 #include "io/File.h"
@@ -26,7 +28,8 @@
 namespace vardo::cli {
 namespace {
 
-const char* kUsage = R"(usage: vardo-cli [--lang ru|en] COMMAND [ARGS]
+const char* kUsage = R"(usage: vardo-cli [--lang ru|en] [--demo] COMMAND [ARGS]
+       vardo-cli --version | --help
 
   read PROJECT.expl [--json]     read the instrument's results into PROJECT (created when missing)
   info PROJECT.expl [--json]     what PROJECT holds
@@ -44,10 +47,78 @@ const char* kUsage = R"(usage: vardo-cli [--lang ru|en] COMMAND [ARGS]
   screenshot FILE                the instrument's display as .png, .bmp or .jpg
   eeprom FILE                    dump the instrument's EEPROM to FILE
 
+  --lang ru|en                   the language of the messages
+  --demo                         work with the simulated instrument instead of one on USB
+  --version                      print the program's version and exit
+  --help                         print this help and exit
+
 Environment: VARDO_LIBUSB = the library with the libusb 0.1 API (default libusb-0.1.so.4).
 Exit status: 0 success, 1 usage, 2 instrument not found, 3 transfer or protocol failure,
 4 file error.
 )";
+
+const char* kUsageRu = R"(Использование: vardo-cli [--lang ru|en] [--demo] КОМАНДА [АРГУМЕНТЫ]
+               vardo-cli --version | --help
+
+  read ПРОЕКТ.expl [--json]      считать результаты прибора в ПРОЕКТ (создаётся, если его нет)
+  info ПРОЕКТ.expl [--json]      что содержит ПРОЕКТ
+  export ПРОЕКТ.expl --table h|d|scan [--format tsv|csv] [-o ФАЙЛ]
+                                 таблица: tsv — как её даёт «Копировать таблицу в буфер обмена»
+                                 (по умолчанию), csv — файл для электронных таблиц (UTF-8, заголовки,
+                                 комментарии)
+  stats ПРОЕКТ.expl --table h|d|scan [--rows ПЕРВАЯ-ПОСЛЕДНЯЯ] [--min-cover ММ] [--json]
+                                 статистика защитного слоя таблицы или её строк ПЕРВАЯ-ПОСЛЕДНЯЯ
+                                 (с 1; scan: серии)
+  sort ПРОЕКТ.expl --table h|d|scan --by date|time|number|d|h|rebar|key [--desc] [--rows ПЕРВАЯ-ПОСЛЕДНЯЯ]
+                                 отсортировать таблицу или её строки ПЕРВАЯ-ПОСЛЕДНЯЯ (с 1; scan: серии)
+                                 и сохранить
+  delete ПРОЕКТ.expl --table h|d|scan --rows ПЕРВАЯ-ПОСЛЕДНЯЯ
+                                 удалить строки ПЕРВАЯ-ПОСЛЕДНЯЯ (с 1; scan: серии) и сохранить
+  version [--json]               текст версии прибора и вариант протокола
+  set-clock                      установить часы прибора по местному времени
+  screenshot ФАЙЛ                изображение экрана прибора в .png, .bmp или .jpg
+  eeprom ФАЙЛ                    записать EEPROM прибора в ФАЙЛ
+
+  --lang ru|en                   язык сообщений
+  --demo                         работать с имитатором прибора вместо прибора на USB
+  --version                      показать версию программы и выйти
+  --help                         показать эту справку и выйти
+
+Окружение: VARDO_LIBUSB = библиотека с API libusb 0.1 (по умолчанию libusb-0.1.so.4).
+Код завершения: 0 успех, 1 ошибка в командной строке, 2 прибор не найден, 3 ошибка передачи
+или протокола, 4 ошибка файла.
+)";
+
+// The options before the command, in any order. --lang sets the language of every text; without it the
+// usage and the version speak the environment's language, the commands English.
+struct LeadingOptions {
+    bool help = false;
+    bool version = false;
+    bool demo = false;
+    bool langGiven = false;
+    bool bad = false;
+};
+
+LeadingOptions readLeadingOptions(const std::vector<std::string>& words, std::size_t& i) {
+    LeadingOptions o;
+    for (; i < words.size() && words[i].starts_with("-"); ++i) {
+        const std::string& w = words[i];
+        if (w == "--help" || w == "-h") {
+            o.help = true;
+        } else if (w == "--version") {
+            o.version = true;
+        } else if (w == "--demo") {
+            o.demo = true;
+        } else if (w == "--lang" && i + 1 < words.size() && (words[i + 1] == "ru" || words[i + 1] == "en")) {
+            setCurrentLanguage(words[++i] == "ru" ? Language::Russian : Language::English);
+            o.langGiven = true;
+        } else {
+            o.bad = true;
+            break;
+        }
+    }
+    return o;
+}
 
 // Message boxes become lines on standard error; questions take their safe answer.
 struct ConsolePrompt : Prompt {
@@ -91,6 +162,7 @@ struct Store {
     NullView view;
     ViewState viewState;
     ProjectStore store{prompt, view, viewState, defaultStoreConfig("")};
+    Store() { store.setWhenLocked(WhenLocked::Refuse); } // a project open in a window is not changed
     ~Store() { store.RemoveTempDir(); }
 };
 
@@ -130,7 +202,7 @@ int cmdRead(const Args& a) {
 int cmdInfo(const Args& a) {
     if (a.positional.size() != 1) return Usage;
     Store s;
-    if (!s.store.OpenProject(a.positional[0])) return FileProblem;
+    if (!s.store.OpenProject(a.positional[0], OpenFor::Reading)) return FileProblem;
     const ProjectHeader& h = s.store.header();
     const auto comment = s.store.comments().read(kNoteSection, kNoteKey);
     if (!comment) {
@@ -219,23 +291,26 @@ int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     setCurrentLanguage(Language::English);
     std::size_t i = 0;
-    if (i + 1 < words.size() && words[i] == "--lang") {
-        if (words[i + 1] == "ru")
-            setCurrentLanguage(Language::Russian);
-        else if (words[i + 1] != "en")
-            return std::fputs(kUsage, stderr), Usage;
-        i += 2;
+    const LeadingOptions lead = readLeadingOptions(words, i);
+    const Language usageLang = lead.langGiven ? currentLanguage() : environmentLanguage();
+    const char* usage = usageLang == Language::Russian ? kUsageRu : kUsage;
+    if (lead.help) return std::fputs(usage, stdout) < 0;
+    if (lead.version) return std::fputs(versionText("vardo-cli", usageLang).c_str(), stdout) < 0;
+    if (lead.bad) return std::fputs(usage, stderr), Usage;
+    if (lead.demo && !enterDemoMode(executableFolder())) {
+        std::fputs(demoSimulatorMissingText(executableFolder(), usageLang).c_str(), stderr);
+        return NotFound;
     }
-    if (i >= words.size()) return std::fputs(kUsage, stderr), Usage;
+    if (i >= words.size()) return std::fputs(usage, stderr), Usage;
     const std::string command = words[i++];
     if (isEditCommand(command)) {
         const int code = runEditCommand(command, {words.begin() + static_cast<long>(i), words.end()});
-        if (code == Usage) std::fputs(kUsage, stderr);
+        if (code == Usage) std::fputs(usage, stderr);
         return code;
     }
     if (isAnalysisCommand(command)) {
         const int code = runAnalysisCommand(command, {words.begin() + static_cast<long>(i), words.end()});
-        if (code == Usage) std::fputs(kUsage, stderr);
+        if (code == Usage) std::fputs(usage, stderr);
         return code;
     }
     Args a;
@@ -248,7 +323,7 @@ int main(int argc, char** argv) {
         else if (w == "-o" && i + 1 < words.size())
             a.output = words[++i];
         else if (!w.empty() && w[0] == '-')
-            return std::fputs(kUsage, stderr), Usage;
+            return std::fputs(usage, stderr), Usage;
         else
             a.positional.push_back(w);
     }
@@ -265,6 +340,6 @@ int main(int argc, char** argv) {
         code = cmdScreenshot(a);
     else if (command == "eeprom")
         code = cmdEeprom(a);
-    if (code == Usage) std::fputs(kUsage, stderr);
+    if (code == Usage) std::fputs(usage, stderr);
     return code;
 }

@@ -1,4 +1,5 @@
 // The VARDO desktop program.
+#include "HelpWindow.h"
 #include "MainWindow.h"
 
 #include "app/DemoMode.h"
@@ -30,6 +31,9 @@ constexpr auto kUsage = vardo::makePairs(R"(Использование: vardo [-
   --help        print this help and exit
 )");
 
+constexpr auto kManual =
+    vardo::makePairs("Руководство: ", "Manual: ", "Руководство не найдено", "The manual was not found");
+
 // The program's own options; everything else names the project to open. "--" ends the options, so that a
 // project named like one can still be opened.
 struct Options {
@@ -50,6 +54,13 @@ Options readOptions(int argc, char** argv) {
     return o;
 }
 
+// The usage and where the manual was found, so that an installation can be checked without a display.
+std::string helpText(vardo::Language lang, const std::string& programFolder) {
+    const QString manual = vardo::gui::helpFile(QString::fromStdString(programFolder), lang);
+    return std::string(kUsage.get(0, lang)) + "\n" +
+           std::string(kManual.get(manual.isEmpty() ? 1 : 0, lang)) + manual.toStdString() + "\n";
+}
+
 QStringList projectWords(QStringList arguments) {
     arguments.removeFirst();
     const qsizetype end = arguments.indexOf("--");
@@ -65,9 +76,9 @@ int main(int argc, char** argv) {
     // Answered before QApplication exists: these need no display.
     const Options options = readOptions(argc, argv);
     const vardo::Language lang = vardo::environmentLanguage();
-    if (options.help) return std::fputs(std::string(kUsage.get(0, lang)).c_str(), stdout) < 0;
-    if (options.version) return std::fputs(vardo::versionText("vardo", lang).c_str(), stdout) < 0;
     const std::string programFolder = vardo::executableFolder();
+    if (options.help) return std::fputs(helpText(lang, programFolder).c_str(), stdout) < 0;
+    if (options.version) return std::fputs(vardo::versionText("vardo", lang).c_str(), stdout) < 0;
     if (options.demo && !vardo::enterDemoMode(programFolder)) {
         std::fputs(vardo::demoSimulatorMissingText(programFolder, lang).c_str(), stderr);
         return 1;
@@ -75,6 +86,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     app.setApplicationName("VARDO");
+    app.setDesktopFileName("vardo");
 
     vardo::gui::MainWindowOptions windowOptions;
     windowOptions.programFolder = programFolder;
