@@ -186,7 +186,7 @@ bool rowsFit(const std::pair<int, int>& rows, std::size_t count) {
 
 int statsCommand(const AnalysisArgs& a) {
     OpenProject p;
-    if (!p.store.OpenProject(a.project)) return FileProblem;
+    if (!p.store.OpenProject(a.project, OpenFor::Reading)) return FileProblem;
     if (a.rows && !rowsFit(*a.rows, tableRowCount(p.store, a.kind))) return Usage;
     p.store.setMinCoverDefault(settingsMinCover());
     const double minCover = a.minCover.value_or(p.store.minCover());
@@ -204,7 +204,7 @@ int statsCommand(const AnalysisArgs& a) {
 
 int exportCommand(const AnalysisArgs& a) {
     OpenProject p;
-    if (!p.store.OpenProject(a.project)) return FileProblem;
+    if (!p.store.OpenProject(a.project, OpenFor::Reading)) return FileProblem;
     const char sep = decimalSeparator();
     const std::string text = a.format == Format::Csv
                                  ? csvText(p.store, a.kind, 0, -1, sep, currentLanguage())

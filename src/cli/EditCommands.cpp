@@ -130,6 +130,7 @@ struct OpenProject {
     ProjectView view;
     ViewState viewState;
     ProjectStore store{prompt, view, viewState, defaultStoreConfig("")};
+    OpenProject() { store.setWhenLocked(WhenLocked::Refuse); } // a project open in a window is not changed
     ~OpenProject() { store.RemoveTempDir(); }
 };
 

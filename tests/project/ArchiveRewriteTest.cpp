@@ -7,6 +7,8 @@ namespace {
 
 using Rewrite = StoreTest;
 using Numbers = std::vector<std::uint32_t>;
+// The five working files and the session file of the open project.
+constexpr long kFilesAtRest = 6;
 
 class RewriteH : public StoreTest {
 protected:
@@ -105,7 +107,7 @@ TEST_F(RewriteH, AFullDiskEndsWithCodeTwoAndKeepsTheArchive) {
     }
     EXPECT_EQ(code, ArchiveCode::WriteFailed);
     EXPECT_EQ(readFile(store.archivePath(ResultKind::H)), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.workingFolder()), {}), 5)
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.workingFolder()), {}), kFilesAtRest)
         << "the temporary file is gone";
 }
 
@@ -119,7 +121,7 @@ TEST_F(RewriteH, ARenameFailureNamesTheTemporaryFileFirstAndKeepsTheArchive) {
         .expect("\" to \"" + archive + "\"", Answer::Cancel);
     EXPECT_EQ(store.DeleteResults(ResultKind::H, 1, 1), ArchiveCode::ReplaceFailed);
     EXPECT_EQ(numbers(ResultKind::H), (Numbers{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.workingFolder()), {}), 5)
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.workingFolder()), {}), kFilesAtRest)
         << "the temporary file is gone";
 }
 

@@ -64,6 +64,7 @@ ArchiveCode ProjectStore::replaceArchive(ResultKind kind, RecordMirror&& content
         ArchScanIndCreate();
     }
     SetModified();
+    flushWorkingFiles();
     return ArchiveCode::Done;
 }
 

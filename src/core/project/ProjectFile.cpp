@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -55,10 +56,14 @@ bool ProjectStore::stageEmpty(Staged& staged) {
 }
 
 ProjectStore::StageResult ProjectStore::stageFrom(File& src, Staged& staged) {
+    return stageParts({&src, &src, &src, &src}, staged);
+}
+
+ProjectStore::StageResult ProjectStore::stageParts(const std::array<File*, 4>& parts, Staged& staged) {
     initStaged(staged);
     File comment = createStagedFile(staged.paths[0]);
     if (!comment.isOpen()) return StageResult::CreateFailed;
-    if (!CopyFileData(comment, src, staged.header.CommentSize)) return StageResult::CopyFailed;
+    if (!CopyFileData(comment, *parts[0], staged.header.CommentSize)) return StageResult::CopyFailed;
 
     const std::uint32_t counts[] = {staged.header.CountH, staged.header.CountD, staged.header.CountScan};
     for (int k = 0; k < kResultKindCount; ++k) {
@@ -67,7 +72,7 @@ ProjectStore::StageResult ProjectStore::stageFrom(File& src, Staged& staged) {
         // Straight into the mirror, a chunk at a time, and from there to the working file.
         for (std::uint64_t left = counts[k]; left > 0;) {
             const auto [at, n] = staged.mirrors[k].growBack(static_cast<std::size_t>(left));
-            if (!src.readExact(at, n * kRecordSize) || !out.writeAll(at, n * kRecordSize))
+            if (!parts[1 + k]->readExact(at, n * kRecordSize) || !out.writeAll(at, n * kRecordSize))
                 return StageResult::CopyFailed;
             for (std::size_t i = 0; i < n; ++i)
                 staged.validCount[k] += hasValidCheckWord(at[i]);
@@ -107,6 +112,8 @@ bool ProjectStore::CreateProject(const std::string& path) {
                            std::string(kStoreTexts[storetext::NotRegularFile]));
             return false;
         }
+        ProjectLock lock;
+        if (claimProject(path, lock, false) == Claim::Refused) return false;
         const auto existing = fileSize(path);
         if (existing && *existing > 0 &&
             prompt_.ask(kStoreTexts[storetext::FileExistsOverwrite], Buttons::YesNo, Answer::No,
@@ -130,13 +137,17 @@ bool ProjectStore::CreateProject(const std::string& path) {
         DeleteUndoRedo();
         state_.Counters = {};
         state_.ProjectFile = path;
+        adoptLock(std::move(lock), path);
+        readOnly_ = false;
+        lastChange_ = std::time(nullptr);
+        writeSession();
         view_.tablesReloaded();
         view_.titleChanged();
         return true;
     });
 }
 
-bool ProjectStore::OpenProject(const std::string& path) {
+bool ProjectStore::OpenProject(const std::string& path, OpenFor purpose) {
     return guarded(prompt_, "OpenProject", false, [&] {
         if (!ensureWorkingFolder()) return false;
         if (isNonRegularFile(path)) {
@@ -157,6 +168,10 @@ bool ProjectStore::OpenProject(const std::string& path) {
             return false;
         }
         staged.header.Modified = 0;
+        // Asked once the file is known to be a project, before anything is unpacked.
+        ProjectLock lock;
+        const Claim claim = purpose == OpenFor::Reading ? Claim::ReadOnly : claimProject(path, lock, true);
+        if (claim == Claim::Refused) return false;
         if (const auto r = stageFrom(file, staged); r != StageResult::Ok) {
             discardStaged(staged);
             ask(prompt_, kStoreTexts[r == StageResult::CreateFailed ? storetext::CantCreateTempFile
@@ -167,6 +182,10 @@ bool ProjectStore::OpenProject(const std::string& path) {
         if (!commitStaged(staged)) return false;
         DeleteUndoRedo();
         state_.ProjectFile = path;
+        adoptLock(std::move(lock), path);
+        readOnly_ = claim == Claim::ReadOnly;
+        lastChange_ = std::time(nullptr);
+        writeSession();
 
         // The summary of an opened project shows what it holds: the rows the tables show.
         state_.Counters = {};
@@ -185,58 +204,105 @@ bool ProjectStore::OpenProject(const std::string& path) {
     });
 }
 
+bool ProjectStore::isProjectFile(const std::string& path) const {
+    return isOpen() && ProjectLock::lockPathFor(path) == ProjectLock::lockPathFor(state_.ProjectFile);
+}
+
+ProjectStore::Claim ProjectStore::claimProject(const std::string& path, ProjectLock& lock,
+                                               bool offerReadOnly) {
+    if (lock_.covers(path) || lock.take(path) != ProjectLock::Result::HeldElsewhere) return Claim::Write;
+    const std::string held = heldElsewhereText(path, lock.holder());
+    if (!offerReadOnly) {
+        prompt_.inform(held + std::string(kStoreTexts[storetext::CannotReplaceHeld]));
+        return Claim::Refused;
+    }
+    if (whenLocked_ == WhenLocked::Refuse) {
+        prompt_.inform(held + std::string(kStoreTexts[storetext::NotOpened]));
+        return Claim::Refused;
+    }
+    const std::string question = held + std::string(kStoreTexts[storetext::OpenReadOnlyQuestion]);
+    return prompt_.ask(question, Buttons::YesNo, Answer::No, Icon::Question) == Answer::Yes ? Claim::ReadOnly
+                                                                                            : Claim::Refused;
+}
+
+void ProjectStore::adoptLock(ProjectLock&& lock, const std::string& path) {
+    if (lock.holds())
+        lock_ = std::move(lock);
+    else if (!lock_.covers(path))
+        lock_.release(); // the project it was for is not open any more
+}
+
+bool ProjectStore::mayWrite(const std::string& path, ProjectLock& lock) {
+    if (!isProjectFile(path)) return claimProject(path, lock, false) != Claim::Refused;
+    // Another copy may have saved its own work there since: writing over it would lose that.
+    if (readOnly_) prompt_.inform(kStoreTexts[storetext::ReadOnlyNotSaved]);
+    return !readOnly_;
+}
+
 bool ProjectStore::SaveProject(const std::string& path) {
     return guarded(prompt_, "SaveProject", false, [&] {
-        std::unique_ptr<FileReplacement> out;
-        for (;;) {
-            out = std::make_unique<FileReplacement>(path);
-            if (out->isReady()) break;
-            if (prompt_.ask(cantSaveText(path, out->status()), Buttons::RetryCancel, Answer::Cancel,
-                            Icon::Question) != Answer::Retry)
-                return false;
-        }
-        auto fail = [&] {
-            out.reset();
-            prompt_.inform(std::string(messageText(msg::CantSaveFile)) + quoted(path));
-            return false;
-        };
-
-        File comment = File::open(commentPath(), File::Mode::Read, File::Links::Refuse);
-        const auto commentSize = comment.size();
-        if (!comment.isOpen() || !commentSize || *commentSize > UINT32_MAX) return fail();
-        ProjectHeader h = state_.Header;
-        std::memcpy(h.Version, "1.00", 4);
-        h.Modified = 0;
-        h.CommentSize = static_cast<std::uint32_t>(*commentSize);
-        h.CountH = static_cast<std::uint32_t>(mirrors_[0].size());
-        h.CountD = static_cast<std::uint32_t>(mirrors_[1].size());
-        h.CountScan = static_cast<std::uint32_t>(mirrors_[2].size());
-        File& file = out->file();
-        if (!file.writeAll(&h, sizeof h) || !CopyFileData(file, comment, h.CommentSize)) return fail();
-        // Exactly count x 32 bytes of each archive, so the file always satisfies the length rule.
-        for (int k = 0; k < kResultKindCount; ++k) {
-            File archive =
-                File::open(archivePath(static_cast<ResultKind>(k)), File::Mode::Read, File::Links::Refuse);
-            if (!archive.isOpen() || !CopyFileData(file, archive, std::uint64_t{32} * mirrors_[k].size()))
-                return fail();
-        }
-        while (!out->commit()) {
-            if (prompt_.ask(cantSaveText(path), Buttons::RetryCancel, Answer::Cancel, Icon::Question) !=
-                Answer::Retry)
-                return false;
-        }
-        // Only a save that happened may make a snapshot count as the saved state.
-        SetAllUndoRedoAsChanged();
-        SetRedo00AsUnchanged();
-        state_.Header = h;
-        view_.titleChanged();
-        return true;
+        ProjectLock lock;
+        return mayWrite(path, lock) && writeProjectFile(path);
     });
 }
 
+bool ProjectStore::writeProjectFile(const std::string& path) {
+    std::unique_ptr<FileReplacement> out;
+    for (;;) {
+        out = std::make_unique<FileReplacement>(path);
+        if (out->isReady()) break;
+        if (prompt_.ask(cantSaveText(path, out->status()), Buttons::RetryCancel, Answer::Cancel,
+                        Icon::Question) != Answer::Retry)
+            return false;
+    }
+    auto fail = [&] {
+        out.reset();
+        prompt_.inform(std::string(messageText(msg::CantSaveFile)) + quoted(path));
+        return false;
+    };
+
+    File comment = File::open(commentPath(), File::Mode::Read, File::Links::Refuse);
+    const auto commentSize = comment.size();
+    if (!comment.isOpen() || !commentSize || *commentSize > UINT32_MAX) return fail();
+    ProjectHeader h = state_.Header;
+    std::memcpy(h.Version, "1.00", 4);
+    h.Modified = 0;
+    h.CommentSize = static_cast<std::uint32_t>(*commentSize);
+    h.CountH = static_cast<std::uint32_t>(mirrors_[0].size());
+    h.CountD = static_cast<std::uint32_t>(mirrors_[1].size());
+    h.CountScan = static_cast<std::uint32_t>(mirrors_[2].size());
+    File& file = out->file();
+    if (!file.writeAll(&h, sizeof h) || !CopyFileData(file, comment, h.CommentSize)) return fail();
+    // Exactly count x 32 bytes of each archive, so the file always satisfies the length rule.
+    for (int k = 0; k < kResultKindCount; ++k) {
+        File archive =
+            File::open(archivePath(static_cast<ResultKind>(k)), File::Mode::Read, File::Links::Refuse);
+        if (!archive.isOpen() || !CopyFileData(file, archive, std::uint64_t{32} * mirrors_[k].size()))
+            return fail();
+    }
+    while (!out->commit()) {
+        if (prompt_.ask(cantSaveText(path), Buttons::RetryCancel, Answer::Cancel, Icon::Question) !=
+            Answer::Retry)
+            return false;
+    }
+    // Only a save that happened may make a snapshot count as the saved state.
+    SetAllUndoRedoAsChanged();
+    SetRedo00AsUnchanged();
+    state_.Header = h;
+    writeSession();
+    view_.titleChanged();
+    return true;
+}
+
 bool ProjectStore::SaveProjectAs(const std::string& path) {
-    if (!SaveProject(path)) return false;
+    ProjectLock lock;
+    if (!guarded(prompt_, "SaveProject", false,
+                 [&] { return mayWrite(path, lock) && writeProjectFile(path); }))
+        return false;
     state_.ProjectFile = path;
+    adoptLock(std::move(lock), path);
+    readOnly_ = false;
+    writeSession();
     view_.titleChanged();
     return true;
 }
@@ -255,6 +321,9 @@ Answer ProjectStore::CheckModifyProject() {
 
 void ProjectStore::forgetProject() {
     state_.ProjectFile.clear();
+    lock_.release();
+    readOnly_ = false;
+    writeSession();
     DeleteUndoRedo();
     for (auto& m : mirrors_)
         m.clear();
@@ -273,11 +342,16 @@ bool ProjectStore::CloseProject() {
     return true;
 }
 
-void ProjectStore::DeleteProject() {
-    guarded(prompt_, "DeleteProject", [&] {
+bool ProjectStore::DeleteProject() {
+    return guarded(prompt_, "DeleteProject", false, [&] {
+        if (isReadOnly()) {
+            prompt_.inform(kStoreTexts[storetext::ReadOnlyNotDeleted]);
+            return false;
+        }
         DeleteTempFiles();
         removeFile(state_.ProjectFile);
         CloseProject();
+        return true;
     });
 }
 

@@ -4,10 +4,12 @@
 #include "io/File.h"
 #include "project/CommentFile.h"
 #include "project/DuplicateIndex.h"
+#include "project/ProjectLock.h"
 #include "project/ProjectState.h"
 #include "project/ProjectView.h"
 #include "project/RecordMirror.h"
 #include "project/ScanIndex.h"
+#include "project/SessionFile.h"
 
 #include <array>
 #include <cstdint>
@@ -39,6 +41,22 @@ enum class ArchiveCode : std::uint8_t {
 
 enum class MergeOutcome { Ignored, Matched, Added, AppendFailed, NoProject };
 
+// What an open does with a project that another running copy holds: ask whether to open it read-only
+// (the window), or refuse with the holder named (the command-line tool).
+enum class WhenLocked { AskReadOnly, Refuse };
+// Reading only (look, export) needs no lock; a read-only project is never saved under its own name.
+enum class OpenFor { Editing, Reading };
+
+// A working folder that a copy of the program left behind without closing (a crash, a power cut), with
+// unsaved changes in it. It is locked while it is offered, so that no other copy offers or cleans it.
+struct Leftover {
+    std::string folder;
+    std::optional<SessionRecord> session; // nullopt: the session file is damaged
+    std::int64_t changed = 0;             // for the order of the offers, newest first
+    File hold;
+};
+enum class RecoverOutcome { Recovered, Damaged, Failed }; // Failed: the user was told why
+
 // The whole working state of the open project: the working folder and its files, the in-memory mirror of
 // each archive with the merge's duplicate index, the header, the read counters and the undo journal.
 // Window thread only.
@@ -62,14 +80,31 @@ public:
     void RemoveTempDir();
 
     // --- the project file
+    // Both take the project's lock; a project held by another copy is not replaced.
     bool CreateProject(const std::string& path);
-    bool OpenProject(const std::string& path);
+    bool OpenProject(const std::string& path, OpenFor purpose = OpenFor::Editing);
+    // Refused (and said so) for the file of a read-only project and for a project another copy holds.
     bool SaveProject(const std::string& path);
     // Saves under a new name; that name becomes the project's file only when the save succeeded.
     bool SaveProjectAs(const std::string& path);
     Answer CheckModifyProject();
     bool CloseProject();
-    void DeleteProject();
+    // A read-only project's file belongs to another copy: it is not deleted (false, and said so).
+    bool DeleteProject();
+    void setWhenLocked(WhenLocked policy) { whenLocked_ = policy; }
+    // Open but not to be saved under its own name: another copy holds it, or it was opened for reading.
+    bool isReadOnly() const { return isOpen() && readOnly_; }
+
+    // --- recovery after a crash
+    // The leftovers of copies that are no longer running and had unsaved changes (or a damaged session),
+    // newest first.
+    std::vector<Leftover> findLeftovers() const;
+    // Opens the leftover's state as the current project, marked modified, with its undo journal, and
+    // removes the leftover. A damaged one is left as it is.
+    RecoverOutcome RecoverProject(Leftover& leftover);
+    // Offers the leftovers one by one; the first one recovered ends the offers (the others come again at
+    // the next start). True when a project was recovered.
+    bool OfferRecovery();
 
     // --- state
     const ProjectState& state() const { return state_; }
@@ -144,6 +179,7 @@ private:
 
     enum class FolderResult { Made, Refused, Failed }; // Refused: the user was told why
     FolderResult makeWorkingFolder();
+    std::string workingParent() const;
     bool isPrivateParent(const std::string& parent);
     bool ensureWorkingFolder(); // says so when it cannot be made
     void forgetProject();       // no project open, nothing of it in memory
@@ -152,12 +188,28 @@ private:
     bool stageEmpty(Staged& staged);
     // Unpacks the comment block and the three archives from src's position into fresh files.
     StageResult stageFrom(File& src, Staged& staged);
+    // The same from separate files: comment, H, D and Scan.
+    StageResult stageParts(const std::array<File*, 4>& parts, Staged& staged);
     bool commitStaged(Staged& staged);
     void discardStaged(Staged& staged);
     bool writeScanIndexFile(const std::string& path, const std::vector<ScanIndexEntry>& runs);
     bool restoreSnapshot(const std::string& path, ViewSnapshot& view);
     void snapshotRestoreFailed(bool damaged);
     void shownStateNotSaved();
+
+    // --- locks and the session file
+    enum class Claim { Write, ReadOnly, Refused };
+    // May this store write path? Takes path's lock into lock when it is not the project's own.
+    Claim claimProject(const std::string& path, ProjectLock& lock, bool offerReadOnly);
+    bool isProjectFile(const std::string& path) const;
+    // Save under path? Not a read-only project's own file, nor a project another copy holds.
+    bool mayWrite(const std::string& path, ProjectLock& lock);
+    bool writeProjectFile(const std::string& path);
+    void adoptLock(ProjectLock&& lock, const std::string& path);
+    void writeSession();
+    // The working files and the session on the disk: the end of a read, a sort, a deletion.
+    void flushWorkingFiles();
+    bool copySnapshotsFrom(const std::string& folder);
 
     MergeOutcome CheckAndAddResultH(const ResultRecord& record);
     MergeOutcome CheckAndAddResultD(const ResultRecord& record);
@@ -194,6 +246,11 @@ private:
     std::uint64_t changes_ = 0;       // SetModified calls so far
     std::uint64_t redo00Changes_ = 0; // changes_ when Redo00 last matched the state shown
     int folderLock_ = -1; // held on the working folder so that other copies of the program leave it alone
+    ProjectLock lock_;    // the open project's, unless it is read-only
+    bool readOnly_ = false;
+    WhenLocked whenLocked_ = WhenLocked::AskReadOnly;
+    std::int64_t sessionWrittenAt_ = -1;
+    std::int64_t lastChange_ = 0;
 };
 
 } // namespace vardo

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 namespace vardo {
 
@@ -196,6 +197,8 @@ bool ProjectStore::Undo() {
             renameSnapshot(false, n, false, n - 1);
         redo00Changes_ = changes_;
 
+        lastChange_ = std::time(nullptr);
+        writeSession();
         updateUndoRedoActions();
         view_.tablesReloaded();
         viewState_.restore(view);
@@ -231,6 +234,8 @@ bool ProjectStore::Redo() {
         redo00Changes_ = changes_;
 
         view_.statusText(status);
+        lastChange_ = std::time(nullptr);
+        writeSession();
         updateUndoRedoActions();
         view_.tablesReloaded();
         viewState_.restore(view);

@@ -1,6 +1,7 @@
 #include "project/ProjectStore.h"
 
 #include "app/Folders.h"
+#include "project/PrivateFolder.h"
 #include "project/StoreTexts.h"
 #include "text/Messages.h"
 
@@ -23,21 +24,6 @@ constexpr double kStaleDays = 7;
 
 double ageInDays(const struct stat& st) {
     return std::difftime(std::time(nullptr), st.st_mtime) / 86400.0;
-}
-
-std::string withoutSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
-// The folder itself, never what a symlink in its place points at.
-int openFolder(const std::string& folder) {
-    return ::open(withoutSlash(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-bool isOwnFolder(const struct stat& st) {
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 // True when another running copy of the program holds this working folder.
@@ -126,9 +112,7 @@ ProjectStore::FolderResult ProjectStore::makeWorkingFolder() {
         return ::lstat(state_.WorkingFolder.c_str(), &st) == 0 && isOwnFolder(st) ? FolderResult::Made
                                                                                   : FolderResult::Failed;
     }
-    std::string base = config_.tempBase;
-    if (base.empty() || withSlash(base) == withSlash(config_.programFolder)) base = config_.fallbackTemp;
-    base = withSlash(base);
+    const std::string base = workingParent();
     for (;;) {
         struct stat st {};
         if (::lstat(withoutSlash(base).c_str(), &st) == 0) break;
@@ -167,6 +151,12 @@ ProjectStore::FolderResult ProjectStore::makeWorkingFolder() {
     return FolderResult::Refused;
 }
 
+std::string ProjectStore::workingParent() const {
+    std::string base = config_.tempBase;
+    if (base.empty() || withSlash(base) == withSlash(config_.programFolder)) base = config_.fallbackTemp;
+    return withSlash(base);
+}
+
 bool ProjectStore::CreateTempDir() {
     return guarded(prompt_, "CreateTempDir", !state_.WorkingFolder.empty(),
                    [&] { return makeWorkingFolder() == FolderResult::Made; });
@@ -202,6 +192,7 @@ void ProjectStore::DeleteTempFiles() {
 
 void ProjectStore::RemoveTempDir() {
     if (state_.WorkingFolder.empty()) return;
+    lock_.release();
     DeleteTempFiles();
     ::rmdir(state_.WorkingFolder.c_str());
     if (folderLock_ >= 0) ::close(folderLock_);
