@@ -18,4 +18,4 @@ vardo_require_packages() {
         { apt-get update >/dev/null && apt-get install -y --no-install-recommends "${missing[@]}"; }
 }
 
-VARDO_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libusb-dev libusb-0.1-4 libudev-dev qt6-base-dev qt6-translations-l10n)
+VARDO_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libusb-dev libusb-0.1-4 libudev-dev qt6-base-dev qt6-translations-l10n fonts-liberation2 poppler-utils)

@@ -7,6 +7,7 @@
 #include "ImageFile.h"
 #include "Json.h"
 #include "ReadReport.h"
+#include "ReportCommand.h"
 
 #include "app/DemoMode.h"
 #include "app/ProgramInfo.h"
@@ -38,6 +39,9 @@ const char* kUsage = R"(usage: vardo-cli [--lang ru|en] [--demo] COMMAND [ARGS]
                                  csv as a file for spreadsheets (UTF-8, titles, comments)
   stats PROJECT.expl --table h|d|scan [--rows FIRST-LAST] [--min-cover MM] [--json]
                                  cover statistics of a table or its rows FIRST-LAST (from 1; scan: runs)
+  report PROJECT.expl --table h|d|scan -o FILE.pdf|.html|.txt|.png|.jpg|.bmp [--rows FIRST-LAST]
+         [--comments] [--no-project-comment] [--screen-widths] [--paper a4|letter] [--no-page-breaks]
+                                 the table's report as the window prints it (pictures: a file a page)
   sort PROJECT.expl --table h|d|scan --by date|time|number|d|h|rebar|key [--desc] [--rows FIRST-LAST]
                                  sort a table or its rows FIRST-LAST (from 1; scan: runs) and save
   delete PROJECT.expl --table h|d|scan --rows FIRST-LAST
@@ -69,6 +73,9 @@ const char* kUsageRu = R"(Использование: vardo-cli [--lang ru|en] [
   stats ПРОЕКТ.expl --table h|d|scan [--rows ПЕРВАЯ-ПОСЛЕДНЯЯ] [--min-cover ММ] [--json]
                                  статистика защитного слоя таблицы или её строк ПЕРВАЯ-ПОСЛЕДНЯЯ
                                  (с 1; scan: серии)
+  report ПРОЕКТ.expl --table h|d|scan -o ФАЙЛ.pdf|.html|.txt|.png|.jpg|.bmp [--rows ПЕРВАЯ-ПОСЛЕДНЯЯ]
+         [--comments] [--no-project-comment] [--screen-widths] [--paper a4|letter] [--no-page-breaks]
+                                 отчет по таблице, как его печатает окно (рисунки: файл на страницу)
   sort ПРОЕКТ.expl --table h|d|scan --by date|time|number|d|h|rebar|key [--desc] [--rows ПЕРВАЯ-ПОСЛЕДНЯЯ]
                                  отсортировать таблицу или её строки ПЕРВАЯ-ПОСЛЕДНЯЯ (с 1; scan: серии)
                                  и сохранить
@@ -305,6 +312,11 @@ int main(int argc, char** argv) {
     const std::string command = words[i++];
     if (isEditCommand(command)) {
         const int code = runEditCommand(command, {words.begin() + static_cast<long>(i), words.end()});
+        if (code == Usage) std::fputs(usage, stderr);
+        return code;
+    }
+    if (isReportCommand(command)) {
+        const int code = runReportCommand({words.begin() + static_cast<long>(i), words.end()});
         if (code == Usage) std::fputs(usage, stderr);
         return code;
     }

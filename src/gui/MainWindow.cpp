@@ -5,6 +5,7 @@
 #include "HelpWindow.h"
 #include "Icons.h"
 #include "ProjectCommands.h"
+#include "ReportAction.h"
 #include "StatusBar.h"
 #include "StatusHistory.h"
 #include "TableCommands.h"
@@ -248,7 +249,19 @@ QString MainWindow::helpSection() const {
 
 void MainWindow::AReportExecute() {
     guarded(prompt_, "AReportExecute", [&] {
-        // The report of the active table comes with its own preview window.
+        runReport({this,
+                   store(),
+                   prompt_,
+                   *status_,
+                   *settings_,
+                   pages(),
+                   {grid(ResultKind::H), grid(ResultKind::D), grid(ResultKind::Scan)},
+                   workspace_->projectMemo(),
+                   [this] {
+                       if (workspace_->commentTimerRunning()) workspace_->writeComments();
+                   },
+                   icon,
+                   [this](QDialog& d) { runModal(d); }});
     });
 }
 

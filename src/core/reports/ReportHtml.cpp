@@ -1,0 +1,124 @@
+#include "reports/ReportContent.h"
+#include "reports/ReportExports.h"
+
+#include <cstdio>
+#include <string>
+
+namespace vardo {
+
+namespace {
+
+constexpr std::size_t kProgressRows = 4096;
+
+// Escaped for an element's text; line breaks become <br>.
+void appendText(std::string& out, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\r':
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += "<br>";
+            break;
+        case '\n':
+            out += "<br>";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+std::string percent(double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f%%", value);
+    return buf;
+}
+
+std::string millimetres(double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1fmm", value);
+    return buf;
+}
+
+std::string head(const ReportContent& c) {
+    const PaperSize& paper = c.paper();
+    std::string out = "<!DOCTYPE html>\n<html lang=\"";
+    out += c.lang() == Language::Russian ? "ru" : "en";
+    out += "\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    appendText(out, c.title());
+    out += "</title>\n<style>\n@page { size: " + millimetres(paper.widthMm) + " " +
+           millimetres(paper.heightMm) + "; margin: " + millimetres(kReportMargins.top) + " " +
+           millimetres(kReportMargins.right) + " " + millimetres(kReportMargins.bottom) + " " +
+           millimetres(kReportMargins.left) + "; }\n";
+    out += "body { font-family: \"Liberation Sans\", Arial, Helvetica, sans-serif; color: #000; "
+           "background: #fff; }\n"
+           "h1 { font-size: 14pt; font-weight: bold; text-align: center; margin: 0 0 6pt; }\n"
+           "p.created { font-size: 9pt; text-align: center; margin: 0 0 8pt; }\n"
+           "table { border-collapse: collapse; table-layout: fixed; }\n"
+           "th, td { border: 1px solid #000; padding: 1pt 2pt; text-align: center; vertical-align: middle; "
+           "overflow-wrap: anywhere; }\n"
+           "th { font-size: 9pt; font-weight: bold; }\n"
+           "td { font-size: 10pt; }\n"
+           "thead { display: table-header-group; }\n"
+           "tr { break-inside: avoid; page-break-inside: avoid; }\n"
+           "</style>\n</head>\n<body>\n<h1>";
+    appendText(out, c.title());
+    out += "</h1>\n<p class=\"created\">";
+    appendText(out, c.creationText());
+    out += "</p>\n";
+    // The table takes the share of the printable width the report's columns take.
+    const double printable = (paper.widthMm - kReportMargins.left - kReportMargins.right) * kUnitsPerMm;
+    const double total = c.totalWidth();
+    out += "<table style=\"width: " + percent(printable > 0 ? 100.0 * total / printable : 100.0) +
+           "\">\n<colgroup>";
+    for (const int w : c.widths())
+        out += "<col style=\"width: " + percent(total > 0 ? 100.0 * w / total : 0) + "\">";
+    out += "</colgroup>\n<thead>\n<tr>";
+    for (int col = 0; col < c.columnCount(); ++col) {
+        out += "<th>";
+        appendText(out, c.heading(col));
+        out += "</th>";
+    }
+    out += "</tr>\n</thead>\n<tbody>\n";
+    return out;
+}
+
+} // namespace
+
+bool writeReportHtml(const ReportContent& content, const ReportSink& sink, const ReportProgress& progress) {
+    if (!sink(head(content))) return false;
+    std::vector<std::string> cells;
+    std::string out;
+    const std::size_t rows = content.rowCount();
+    for (std::size_t i = 0; i < rows; ++i) {
+        content.cells(i, cells);
+        out += "<tr>";
+        for (const auto& cell : cells) {
+            out += "<td>";
+            appendText(out, cell);
+            out += "</td>";
+        }
+        out += "</tr>\n";
+        if (out.size() >= 1u << 16) {
+            if (!sink(out)) return false;
+            out.clear();
+        }
+        if (progress && (i + 1) % kProgressRows == 0 && !progress(i + 1, rows)) return false;
+    }
+    out += "</tbody>\n</table>\n</body>\n</html>\n";
+    return sink(out);
+}
+
+} // namespace vardo
