@@ -107,6 +107,7 @@ TEST_F(AnalysisStatistics, MatchTheReferenceComputation) {
         {"empty table", {}},
         {"n = 1", {{25.3f}}, 0, -1, 30},
         {"n = 2, even median", {{10}, {20}}, 0, -1, 15},
+        {"even n across zero", {{-2}, {-0.0f}, {0}, {5}, {-7}, {3.25f}}, 0, -1, 1},
         {"n = 19: no characteristic cover", spread(19, 20, 1.5f), 0, -1, 25},
         {"n = 20: characteristic cover", twenty, 0, -1, 25},
         {"a value of 0: no log-normal fit", joined(spread(19, 20, 1), std::vector<Reading>{{0}}), 0, -1, 25},
@@ -142,6 +143,25 @@ TEST_F(AnalysisStatistics, MatchTheReferenceComputation) {
         EXPECT_EQ(s.minCover, c.minCover > 0 ? c.minCover : 0) << c.name;
         EXPECT_TRUE(s.diameters.empty() && s.runs.empty()) << c.name;
     }
+}
+
+TEST_F(AnalysisStatistics, AWrongCheckWordStaysUncountedThroughSortDeleteAndUndo) {
+    open(
+        {reading(ResultKind::H, 1, 10), reading(ResultKind::H, 2, 500, false), reading(ResultKind::H, 3, 30)},
+        {}, {});
+    auto counted = [&] { return coverStatistics(store, ResultKind::H, 0, -1, 0).n; };
+    EXPECT_EQ(counted(), 2u);
+    const std::int32_t reversed[] = {2, 1, 0};
+    ASSERT_EQ(store.ReorderResults(ResultKind::H, reversed), ArchiveCode::Done);
+    EXPECT_EQ(counted(), 2u);
+    ASSERT_TRUE(store.UndoSave("a", "b", "c", "d"));
+    ASSERT_EQ(store.DeleteResults(ResultKind::H, 2, 2), ArchiveCode::Done);
+    EXPECT_EQ(store.failingRecords(ResultKind::H), 0u);
+    EXPECT_EQ(counted(), 2u);
+    ASSERT_TRUE(store.Undo());
+    EXPECT_EQ(store.records(ResultKind::H).size(), 3u);
+    EXPECT_EQ(counted(), 2u) << "the restored record still fails its check";
+    EXPECT_DOUBLE_EQ(coverStatistics(store, ResultKind::H, 0, -1, 0).max, 30);
 }
 
 TEST(CoverStatistics, KnownValues) {

@@ -12,6 +12,18 @@ inline bool isCountedReading(const ResultRecord& r) {
     return hasValidCheckWord(r) && std::isfinite(r.Thickness);
 }
 
+// The same test for the records of one archive, leaving the check word out where the store knows that
+// every record passes (it costs more than all the rest of the statistics).
+struct ReadingTest {
+    bool checkWords = true;
+    bool operator()(const ResultRecord& r) const {
+        return std::isfinite(r.Thickness) && (!checkWords || hasValidCheckWord(r));
+    }
+};
+inline ReadingTest readingTest(const ProjectStore& store, ResultKind kind) {
+    return {store.failingRecords(kind) > 0};
+}
+
 // Table rows [begin, end) of a selection: first and last 0-based and inclusive, last < 0 or beyond the
 // table meaning to its end; empty when first lies past last.
 struct RowSpan {

@@ -3,6 +3,7 @@
 #include "analysis/CountedValues.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -18,26 +19,61 @@ double usableMinCover(double minCover) {
     return std::isfinite(minCover) && minCover > 0 ? minCover : 0;
 }
 
-// Mean and sample standard deviation of ln H, or nothing when a value is not above 0.
+// Mean and sample standard deviation of ln H, or nothing when a value is not above 0. Sums of the
+// logarithms shifted by the first one: independent additions (no division per value), and no
+// cancellation, since the logarithms of a set of readings lie close together.
 struct LogFit {
     double mu = 0, sigma = 0;
 };
 std::optional<LogFit> logNormalFit(const std::vector<float>& values) {
-    double mean = 0, m2 = 0;
-    std::size_t k = 0;
+    const double shift = values.front() > 0 ? std::log(static_cast<double>(values.front())) : 0;
+    double sum = 0, squares = 0;
     for (const float v : values) {
         if (!(v > 0)) return std::nullopt;
-        const double x = std::log(static_cast<double>(v));
-        ++k;
-        const double delta = x - mean;
-        mean += delta / static_cast<double>(k);
-        m2 += delta * (x - mean);
+        const double d = std::log(static_cast<double>(v)) - shift;
+        sum += d;
+        squares += d * d;
     }
-    return LogFit{mean, std::sqrt(m2 / static_cast<double>(k - 1))};
+    const auto n = static_cast<double>(values.size());
+    const double variance = std::max(0.0, (squares - sum * sum / n) / (n - 1));
+    return LogFit{shift + sum / n, std::sqrt(variance)};
 }
 
-// The numbers of a set of finite values (reordered by the median's selection).
-void summarize(std::vector<float>& values, CoverStatistics& s) {
+// Floats in the order of their values as unsigned keys: the sign bit flips the rest.
+std::uint32_t orderKey(float f) {
+    const auto u = std::bit_cast<std::uint32_t>(f);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+// The k-th smallest value (from 0) by the top 16 bits of its key first, then a selection within the one
+// bucket that holds it: two passes over the values instead of a selection over all of them.
+class RankSelector {
+public:
+    explicit RankSelector(const std::vector<float>& values) : values_(values), counts_(std::size_t{1} << 16) {
+        for (const float f : values)
+            ++counts_[orderKey(f) >> 16];
+    }
+    double at(std::size_t k) {
+        std::size_t before = 0, bucket = 0;
+        while (before + counts_[bucket] <= k)
+            before += counts_[bucket++];
+        in_.clear();
+        in_.reserve(counts_[bucket]);
+        for (const float f : values_)
+            if (orderKey(f) >> 16 == bucket) in_.push_back(f);
+        const auto it = in_.begin() + static_cast<std::ptrdiff_t>(k - before);
+        std::nth_element(in_.begin(), it, in_.end());
+        return *it;
+    }
+
+private:
+    const std::vector<float>& values_;
+    std::vector<std::size_t> counts_;
+    std::vector<float> in_;
+};
+
+// The numbers of a set of finite values.
+void summarize(const std::vector<float>& values, CoverStatistics& s) {
     s.n = values.size();
     if (s.n == 0) return;
     double lo = values[0], hi = values[0], sum = 0;
@@ -69,20 +105,19 @@ void summarize(std::vector<float>& values, CoverStatistics& s) {
             s.c10 = std::exp(fit->mu - kZ10 * fit->sigma);
         }
     }
-    const auto mid = values.begin() + static_cast<std::ptrdiff_t>(s.n / 2);
-    std::nth_element(values.begin(), mid, values.end());
-    s.median = *mid;
-    if (s.n % 2 == 0) s.median = (static_cast<double>(*std::max_element(values.begin(), mid)) + *mid) / 2;
+    RankSelector select(values);
+    s.median = s.n % 2 ? select.at(s.n / 2) : (select.at(s.n / 2 - 1) + select.at(s.n / 2)) / 2;
 }
 
-CoverStatistics::Run runOf(const ProjectStore& store, std::size_t run, std::vector<float>& values) {
+CoverStatistics::Run runOf(const ProjectStore& store, std::size_t run, const ReadingTest& counted,
+                           std::vector<float>& values) {
     const RecordMirror& records = store.records(ResultKind::Scan);
     CoverStatistics::Run out{store.scanRuns()[run].Number, 0, 0, 0, 0};
     double lo = std::numeric_limits<double>::infinity(), hi = -lo, sum = 0;
     const RowSpan points = runPoints(store, run);
     for (std::size_t i = points.begin; i < points.end; ++i) {
         const ResultRecord& r = records[i];
-        if (!isCountedReading(r)) continue;
+        if (!counted(r)) continue;
         const double v = r.Thickness;
         values.push_back(r.Thickness);
         lo = std::min(lo, v);
@@ -114,9 +149,10 @@ CoverStatistics coverStatistics(const ProjectStore& store, ResultKind kind, int 
     s.minCover = usableMinCover(minCover);
     std::vector<float> values;
     const RowSpan rows = selectedRows(store, kind, first, last);
+    const ReadingTest counted = readingTest(store, kind);
     if (kind == ResultKind::Scan) {
         for (std::size_t run = rows.begin; run < rows.end; ++run)
-            s.runs.push_back(runOf(store, run, values));
+            s.runs.push_back(runOf(store, run, counted, values));
     } else {
         const RecordMirror& records = store.records(kind);
         values.reserve(rows.end - rows.begin);
@@ -124,7 +160,7 @@ CoverStatistics coverStatistics(const ProjectStore& store, ResultKind kind, int 
         std::vector<std::size_t> perDiameter(kind == ResultKind::D ? 65536 : 0);
         for (std::size_t i = rows.begin; i < rows.end; ++i) {
             const ResultRecord& r = records[i];
-            if (!isCountedReading(r)) continue;
+            if (!counted(r)) continue;
             values.push_back(r.Thickness);
             if (kind == ResultKind::D) ++perDiameter[r.Diameter];
         }

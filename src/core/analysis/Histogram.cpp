@@ -49,8 +49,9 @@ Histogram coverHistogram(std::span<const float> values) {
 
 Histogram coverHistogram(const ProjectStore& store, ResultKind kind, int first, int last) {
     std::vector<float> values;
+    const ReadingTest counted = readingTest(store, kind);
     forEachSelectedRecord(store, kind, first, last, [&](const ResultRecord& r) {
-        if (isCountedReading(r)) values.push_back(r.Thickness);
+        if (counted(r)) values.push_back(r.Thickness);
     });
     return coverHistogram(values);
 }

@@ -55,6 +55,14 @@ ArchiveCode ProjectStore::replaceArchive(ResultKind kind, RecordMirror&& content
     }
     const int k = static_cast<int>(kind);
     mirrors_[k] = std::move(content);
+    // Made of the old records: none fails when none failed before.
+    if (failing_[k] > 0) {
+        failing_[k] = 0;
+        mirrors_[k].forEachSpan([&](const ResultRecord* first, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i)
+                failing_[k] += !hasValidCheckWord(first[i]);
+        });
+    }
     duplicates_[k].reset();
     const auto count = static_cast<std::uint32_t>(mirrors_[k].size());
     if (kind == ResultKind::H) state_.Header.CountH = count;

@@ -97,6 +97,8 @@ bool ProjectStore::commitStaged(Staged& staged) {
     }
     state_.Header = staged.header;
     mirrors_ = std::move(staged.mirrors);
+    for (int k = 0; k < kResultKindCount; ++k)
+        failing_[k] = mirrors_[k].size() - staged.validCount[k];
     for (auto& d : duplicates_)
         d.reset();
     scanRuns_ = std::move(staged.runs);
@@ -327,6 +329,7 @@ void ProjectStore::forgetProject() {
     DeleteUndoRedo();
     for (auto& m : mirrors_)
         m.clear();
+    failing_ = {};
     for (auto& d : duplicates_)
         d.reset();
     scanRuns_.clear();

@@ -115,6 +115,9 @@ public:
     // Every change of the project's data goes through here (also comment edits, which the window makes).
     void SetModified();
     const RecordMirror& records(ResultKind kind) const { return mirrors_[static_cast<int>(kind)]; }
+    // Records of an archive that fail their check word: none unless a damaged file brought them, so
+    // whoever walks a million records can leave the check out.
+    std::size_t failingRecords(ResultKind kind) const { return failing_[static_cast<int>(kind)]; }
     const std::vector<ScanIndexEntry>& scanRuns() const { return scanRuns_; }
     std::uint32_t scanRunCount() const { return static_cast<std::uint32_t>(scanRuns_.size()); }
     ReadCounters& counters() { return state_.Counters; }
@@ -239,6 +242,7 @@ private:
 
     ProjectState state_;
     std::array<RecordMirror, kResultKindCount> mirrors_;
+    std::array<std::size_t, kResultKindCount> failing_{}; // merges add only records that pass
     mutable std::array<DuplicateIndex, kResultKindCount> duplicates_;
     std::vector<ScanIndexEntry> scanRuns_;
     std::optional<double> minCover_; // as the comment file holds it
