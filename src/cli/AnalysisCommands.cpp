@@ -17,6 +17,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -134,7 +135,7 @@ double settingsMinCover() {
 
 // Full precision, locale-independent; null where the value does not exist.
 std::string jsonNumber(std::optional<double> v) {
-    if (!v) return "null";
+    if (!v || !std::isfinite(*v)) return "null";
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, *v);
     return std::string(buf, r.ptr);

@@ -66,6 +66,12 @@ TEST(StatisticsTexts, WhatCannotBeComputedIsSaidSo) {
     EXPECT_EQ(valueOf(empty, "Median, mm"), "—");
     EXPECT_EQ(valueOf(empty, "Minimum cover c_min, mm"), "not set");
     EXPECT_EQ(valueOf(empty, "Below c_min"), "(no line Below c_min)") << "no c_min, no share";
+
+    CoverStatistics huge = sample();
+    huge.minCover = 1e300; // beyond any float: shown, not converted
+    EXPECT_EQ(
+        valueOf(statisticsLines(huge, ResultKind::H, '.', Language::English), "Minimum cover c_min, mm"),
+        "1e+300");
 }
 
 TEST(StatisticsTexts, DiametersAndRunsHaveLinesOfTheirOwn) {

@@ -2,7 +2,9 @@
 
 #include "workspace/CellTexts.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace vardo {
 
@@ -44,6 +46,7 @@ constexpr const char* kNone = "—";
 
 // A stored reading is shown as its table cell shows it; a computed value with one decimal.
 std::string mmText(double v, char sep) {
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return oneDecimal(v, sep);
     const auto f = static_cast<float>(v);
     return static_cast<double>(f) == v ? thicknessText(f, sep) : oneDecimal(v, sep);
 }
