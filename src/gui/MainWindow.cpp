@@ -5,6 +5,7 @@
 #include "HelpWindow.h"
 #include "Icons.h"
 #include "ProjectCommands.h"
+#include "Recovery.h"
 #include "ReportAction.h"
 #include "StatusBar.h"
 #include "StatusHistory.h"
@@ -24,6 +25,8 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <charconv>
+#include <cmath>
 
 namespace vardo::gui {
 
@@ -51,6 +54,7 @@ MainWindow::MainWindow(MainWindowOptions options) : options_(std::move(options))
         MenuFill();
         status_->createHistory(*settings_);
         project_->fillRecentMenu();
+        offerRecovery(*project_, *status_);
         if (options_.startDevice) device_->start(options_.libusbPath, options_.workerStartDelay);
     } catch (...) {
         reportException(prompt_, "FormCreate");
@@ -96,9 +100,12 @@ void MainWindow::build() {
         runModal(box);
     };
     hooks.report = [this] { AReportExecute(); };
+    hooks.exportCsv = [this] { tables_->exportCsv(); };
+    hooks.showStatistics = [this](bool on) { workspace_->setStatisticsVisible(on); };
     hooks.recentMenu = project_->recentMenu();
     menus_ = new WindowMenus(*this, *settings_, *status_, std::move(hooks));
     project_->followOpenProject(menus_->action("AReport"));
+    project_->followOpenProject(menus_->action("AExportCsv"));
     qApp->installEventFilter(this); // Alt+R reads from anywhere in this window
 }
 
@@ -130,6 +137,8 @@ QString MainWindow::generalStatus() const {
     return status_->generalText();
 }
 bool MainWindow::openFromCommandLine(const QStringList& arguments) {
+    // A project recovered at start is not given up for the one named on the command line unasked.
+    if (arguments.isEmpty() || project_->store().CheckModifyProject() == Answer::Cancel) return false;
     return project_->openFromCommandLine(arguments);
 }
 
@@ -167,6 +176,11 @@ void MainWindow::LoadSettings() {
             if (CheckAndCreateFolder(lastDir, prompt_)) p.writeString("Projects", "LastProjectDir", lastDir);
         }
         project_->setLastProjectDir(lastDir);
+        // Garbage in the settings means no default; the decimal point does not depend on the locale.
+        const std::string cover = readSetting(p, "Config", "MinCover");
+        double mm = 0;
+        std::from_chars(cover.data(), cover.data() + cover.size(), mm);
+        project_->store().setMinCoverDefault(std::isfinite(mm) && mm > 0 ? mm : 0);
         chooseLanguage();
         status_->setGeneral(QString());
         p.writeInt("Config", "Uses", readSettingInt(p, "Config", "Uses") + 1);

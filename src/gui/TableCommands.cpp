@@ -6,9 +6,11 @@
 #include "Workspace.h"
 
 #include "app/Prompt.h"
+#include "app/Titles.h"
 #include "project/ProjectStore.h"
 #include "project/StoreTexts.h"
 #include "text/Messages.h"
+#include "workspace/CsvText.h"
 #include "workspace/RowsText.h"
 #include "workspace/SortOrder.h"
 
@@ -16,10 +18,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSaveFile>
 #include <QTableView>
 #include <chrono>
 #include <future>
@@ -294,6 +299,40 @@ void TableCommands::deleteSelected(ResultKind kind) {
         // Written, but the archive could not be put in place: the table shows what it now holds.
         status_.setGeneral(u(messageText(msg::WriteError)));
         prompt_.ask(messageText(msg::WriteError), Buttons::Ok, Answer::Ok, Icon::Warning);
+    });
+}
+
+void TableCommands::exportCsv() {
+    guarded(prompt_, "AExportCsvExecute", [&] {
+        if (!store_.isOpen()) return;
+        const ResultKind kind = activeKind();
+        int first = 0, last = resultCount(kind) - 1;
+        int selFirst = 0, selLast = 0;
+        if (selectedRange(kind, selFirst, selLast) && selLast > selFirst) {
+            first = selFirst;
+            last = selLast;
+        }
+        const QFileInfo project(QString::fromStdString(store_.projectFile()));
+        const QString initial = project.absolutePath() + "/" +
+                                QString::fromStdString(projectNameOf(store_.projectFile())) + ".csv";
+        QString name = csvDialog
+                           ? csvDialog(initial)
+                           : QFileDialog::getSaveFileName(grid(kind), QString(), initial,
+                                                          pick("Файлы CSV (*.csv)", "CSV files (*.csv)"));
+        if (name.isEmpty()) return;
+        if (QFileInfo(name).suffix().isEmpty()) name += ".csv";
+        const std::string text =
+            csvText(store_, kind, first, std::max(first, last), decimalSeparator(), currentLanguage());
+        // Written beside and renamed over: a failed export leaves no half-written file.
+        QSaveFile file(name);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+            !file.commit()) {
+            file.cancelWriting();
+            prompt_.inform(std::string(messageText(msg::CantSaveFile)) + vardo::quoted(name.toStdString()));
+            return;
+        }
+        status_.setGeneral(pick("Таблица записана в файл \"", "The table is written to \"") + name + "\"");
     });
 }
 

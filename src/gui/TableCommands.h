@@ -38,6 +38,9 @@ public:
     void sort(ResultKind kind, bool descending, bool block);
     void sortByColumn(ResultKind kind, int column, bool descending);
     void deleteSelected(ResultKind kind);
+    // The active table (the selection when it spans more than one row) as a CSV file.
+    void exportCsv();
+    std::function<QString(const QString& initial)> csvDialog; // test seam
     // The column under the last mouse press (the table's column count when right of the last column).
     int pointerColumn(ResultKind kind) const { return pointer_[static_cast<std::size_t>(kind)]; }
     void setPointerColumn(ResultKind kind, int column) { pointer_[static_cast<std::size_t>(kind)] = column; }

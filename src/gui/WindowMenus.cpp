@@ -35,6 +35,13 @@ const char* const kReportSwitches[][2] = {{"itmConfReportAddProjComment", "Repor
 WindowMenus::WindowMenus(QMainWindow& window, Profile& settings, StatusBar& status, Hooks hooks)
     : QObject(&window), window_(window), settings_(settings), status_(status), hooks_(std::move(hooks)) {
     add("AReport", 4, [this] { hooks_.report(); });
+    add("AExportCsv", 13, [this] { hooks_.exportCsv(); });
+    QAction* statistics = add("itmStatistics", -1, {});
+    connect(statistics, &QAction::triggered, this, [this, statistics] {
+        setToggle(statistics, !isOn(statistics));
+        settings_.writeBool("FormMain", "StatisticsPanel", isOn(statistics));
+        hooks_.showStatistics(isOn(statistics));
+    });
     add("AExit", 10, [this] { window_.close(); })->setShortcut(QKeySequence("Ctrl+Q"));
     add("ALangRus", 6, [this] { hooks_.chooseLanguage(Language::Russian); });
     add("ALangEng", 5, [this] { hooks_.chooseLanguage(Language::English); });
@@ -96,6 +103,9 @@ void WindowMenus::buildMenus() {
     file->addAction(any("ADeleteProject"));
     file->addSeparator();
     file->addAction(any("AReport"));
+    QMenu* exports = file->addMenu(QString());
+    menus_["itmExport"] = exports;
+    exports->addAction(action("AExportCsv"));
     file->addSeparator();
     file->addAction(any("AExit"));
 
@@ -139,6 +149,7 @@ void WindowMenus::buildMenus() {
     skins->addSeparator();
     skins->addAction(action("itmExtraBorder"));
     param->addAction(any("AClockSynchroAuto"));
+    param->addAction(action("itmStatistics"));
 
     QMenu* help = bar->addMenu(QString());
     menus_["itmHelp"] = help;
@@ -187,6 +198,10 @@ void WindowMenus::retranslate() {
                                                          {"itmHelp", msg::HelpMenu, russian ? 2 : 0}};
     for (const auto& [name, k, key] : bar)
         menus_[name]->setTitle(withMnemonic(m(k), key));
+    const bool ru = currentLanguage() == Language::Russian;
+    action("AExportCsv")->setText(ru ? "Таблица в CSV..." : "Table as CSV...");
+    action("itmStatistics")->setText(ru ? "Панель статистики" : "Statistics panel");
+    menus_["itmExport"]->setTitle(ru ? "Экспорт" : "Export");
     const std::pair<const char*, msg::Id> submenus[] = {{"itmLanguage", msg::LanguageMenu},
                                                         {"itmReportParam", msg::Report},
                                                         {"itmSkinSelect", msg::SkinSelection}};
@@ -217,6 +232,9 @@ void WindowMenus::load() {
     for (QAction* a : skinItems_)
         a->setChecked(skinName_.isEmpty() ? a->objectName() == "itmNoSkin"
                                           : storedAppearanceName(a->text()) == skinName_);
+    const bool statistics = readSettingBool(settings_, "FormMain", "StatisticsPanel");
+    setToggle(action("itmStatistics"), statistics);
+    hooks_.showStatistics(statistics);
     const bool border = readSettingBool(settings_, "FormMain", "Border");
     setToggle(action("itmExtraBorder"), border);
     applyBorder(border);

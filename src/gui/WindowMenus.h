@@ -30,6 +30,8 @@ public:
         std::function<void()> help;
         std::function<void()> about;
         std::function<void()> report;
+        std::function<void()> exportCsv;
+        std::function<void(bool)> showStatistics;
         QMenu* recentMenu = nullptr;
     };
     WindowMenus(QMainWindow& window, Profile& settings, StatusBar& status, Hooks hooks);

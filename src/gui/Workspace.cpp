@@ -1,6 +1,7 @@
 #include "Workspace.h"
 
 #include "StatusBar.h"
+#include "analysis/StatisticsPanel.h"
 
 #include "app/Prompt.h"
 #include "project/ProjectStore.h"
@@ -8,6 +9,7 @@
 
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -32,11 +34,20 @@ Workspace::Workspace(QWidget* parent, ProjectStore& store, Prompt& prompt, Statu
     description_->setReadOnly(true);
     connect(description_, &QPlainTextEdit::textChanged, this, [this] { descriptionEdited(); });
     pages_->addTab(description_, QString());
-    for (int k = 0; k < 3; ++k) {
-        results_[static_cast<std::size_t>(k)] = std::make_unique<ResultPage>(
+    for (std::size_t k = 0; k < 3; ++k) {
+        results_[k] = std::make_unique<ResultPage>(
             parent, store, static_cast<ResultKind>(k), prompt, [this] { writeComments(); },
             [this] { edited(); });
-        pages_->addTab(results_[static_cast<std::size_t>(k)]->widget(), QString());
+        // The statistics beside the table and its comment.
+        auto* beside = new QSplitter(Qt::Horizontal, parent);
+        beside->setObjectName(QString("SplitterStatistics%1").arg(k));
+        beside->setChildrenCollapsible(false);
+        beside->addWidget(results_[k]->widget());
+        panels_[k] = new StatisticsPanel(beside, store, *results_[k], prompt);
+        panels_[k]->minCoverEdited = [this](double mm) { minCoverEdited(mm); };
+        beside->addWidget(panels_[k]);
+        beside->setStretchFactor(0, 1);
+        pages_->addTab(beside, QString());
     }
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 0)
@@ -52,6 +63,23 @@ Workspace::Workspace(QWidget* parent, ProjectStore& store, Prompt& prompt, Statu
 void Workspace::edited() {
     if (!timer_.isActive()) timer_.start();
     if (store_.isOpen()) store_.SetModified();
+}
+
+void Workspace::minCoverEdited(double mm) {
+    guarded(prompt_, "MinCoverChange", [&] {
+        if (!store_.isOpen()) return;
+        writeComments(); // the comment file is part of the step
+        if (!store_.SetMinCover(mm))
+            status_.setGeneral(pick("Минимальный слой не изменён", "The minimum cover was not changed"));
+        for (auto* panel : panels_)
+            panel->refreshSoon();
+    });
+}
+
+void Workspace::setStatisticsVisible(bool on) {
+    statisticsShown_ = on;
+    for (auto* panel : panels_)
+        panel->setVisible(on);
 }
 
 void Workspace::descriptionEdited() {
@@ -117,6 +145,8 @@ void Workspace::retranslate() {
     }
     for (auto& page : results_)
         page->retranslate();
+    for (auto* panel : panels_)
+        panel->retranslate();
 }
 
 void Workspace::restoreLayout(Profile& settings, const LayoutLimits& limits) {

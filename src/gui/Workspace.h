@@ -19,6 +19,7 @@ class ProjectStore;
 namespace vardo::gui {
 
 class StatusBar;
+class StatisticsPanel;
 
 // The four pages: the project's description and the H, D and Scan results. Owns the comments of the
 // open project: an edit is written five seconds after the first unsaved change, or at once before
@@ -47,6 +48,10 @@ public:
     void saveLayout(Profile& settings) const;
     void showPage(int index);
 
+    StatisticsPanel& statistics(ResultKind kind) { return *panels_[static_cast<std::size_t>(kind)]; }
+    void setStatisticsVisible(bool on);
+    bool statisticsVisible() const { return statisticsShown_; }
+
     // ViewState
     ViewSnapshot capture() const override;
     void restore(const ViewSnapshot& view) override;
@@ -54,6 +59,7 @@ public:
 private:
     void edited();
     void descriptionEdited();
+    void minCoverEdited(double mm);
     void showDescription();
     QTableView* gridOf(int i) const; // 0..2 the tables, 3 the scan detail
 
@@ -63,6 +69,8 @@ private:
     QTabWidget* pages_;
     QPlainTextEdit* description_;
     std::array<std::unique_ptr<ResultPage>, 3> results_;
+    std::array<StatisticsPanel*, 3> panels_{};
+    bool statisticsShown_ = true;
     QTimer timer_;
     bool descriptionPending_ = false;
     bool loading_ = false;

@@ -12,11 +12,11 @@
 namespace vardo::test {
 namespace {
 
-const char* const kLayout =
-    "[Config]\nLangId=Eng\nClockSynchro=N\n"
-    "[frmStatus]\nHeight=100\n[FormMain]\nWidth=600\nHeight=400\nLeft=40\nTop=30\nOpenTab=H\n"
-    "HeightStringGridH=150\nHeightStringGridD=170\nHeightMemoCommentScan=120\n"
-    "WidthStringGridScan=260\n";
+const char* const kLayout = "[Config]\nLangId=Eng\nClockSynchro=N\n"
+                            "[frmStatus]\nHeight=100\n[FormMain]\nWidth=600\nHeight=400\nLeft=40\nTop="
+                            "30\nOpenTab=H\nStatisticsPanel=0\n"
+                            "HeightStringGridH=150\nHeightStringGridD=170\nHeightMemoCommentScan=120\n"
+                            "WidthStringGridScan=260\n";
 
 TEST_F(GuiTest, SizesOfPagesNotShownAreSavedAsTheyWereRead) {
     settle(kLayout);

@@ -1,0 +1,131 @@
+#include "StatisticsPanel.h"
+
+#include "CoverCharts.h"
+#include "ResultPage.h"
+#include "ResultTableModel.h"
+
+#include "analysis/StatisticsTexts.h"
+#include "project/ProjectStore.h"
+
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vardo::gui {
+
+namespace {
+QString pick(const char* russian, const char* english) {
+    return QString::fromUtf8(currentLanguage() == Language::Russian ? russian : english);
+}
+} // namespace
+
+StatisticsPanel::StatisticsPanel(QWidget* parent, const ProjectStore& store, ResultPage& page, Prompt& prompt)
+    : QWidget(parent), store_(store), page_(page) {
+    setObjectName(QString("Statistics") + (page.kind() == ResultKind::H   ? "H"
+                                           : page.kind() == ResultKind::D ? "D"
+                                                                          : "Scan"));
+    title_ = new QLabel(this);
+    minCoverLabel_ = new QLabel(this);
+    minCover_ = new QDoubleSpinBox(this);
+    minCover_->setObjectName("MinCover");
+    minCover_->setRange(0, 500);
+    minCover_->setDecimals(1);
+    minCover_->setSingleStep(1);
+    minCover_->setKeyboardTracking(false);
+    minCoverLabel_->setBuddy(minCover_);
+    lines_ = new QLabel(this);
+    lines_->setObjectName("StatisticsLines");
+    lines_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lines_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    histogram_ = new HistogramChart(this, prompt);
+
+    auto* cover = new QHBoxLayout;
+    cover->addWidget(minCoverLabel_);
+    cover->addWidget(minCover_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 2, 2);
+    layout->addWidget(title_);
+    layout->addLayout(cover);
+    layout->addWidget(lines_);
+    layout->addWidget(histogram_, 1);
+    if (page.kind() == ResultKind::Scan) {
+        profile_ = new ProfileChart(this, prompt);
+        layout->addWidget(profile_, 1);
+    }
+
+    connect(minCover_, &QDoubleSpinBox::valueChanged, this, [this](double mm) {
+        if (minCoverEdited && std::abs(mm - store_.minCover()) > 1e-9) minCoverEdited(mm);
+    });
+    settle_.setSingleShot(true);
+    settle_.setInterval(60);
+    connect(&settle_, &QTimer::timeout, this, [this] { refreshNow(); });
+    connect(page.grid()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { refreshSoon(); });
+    connect(page.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { refreshSoon(); });
+    connect(page.grid()->model(), &QAbstractItemModel::modelReset, this, [this] { refreshSoon(); });
+    connect(page.grid()->model(), &QAbstractItemModel::rowsInserted, this, [this] { refreshSoon(); });
+    retranslate();
+}
+
+void StatisticsPanel::retranslate() {
+    minCoverLabel_->setText(pick("Мин. слой, мм:", "Min. cover, mm:"));
+    minCover_->setToolTip(pick("Минимальная толщина защитного слоя по проекту (0 — не задана)",
+                               "The minimum cover the design asks for (0: not set)"));
+    refreshNow();
+}
+
+void StatisticsPanel::rowsOfSelection(int& first, int& last) const {
+    first = 0;
+    last = -1; // the whole table
+    const QModelIndexList rows = page_.grid()->selectionModel()->selectedRows();
+    if (rows.size() < 2) return;
+    first = last = rows.front().row();
+    for (const auto& r : rows) {
+        first = std::min(first, r.row());
+        last = std::max(last, r.row());
+    }
+}
+
+void StatisticsPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshNow(); // changes while hidden were not followed
+}
+
+void StatisticsPanel::refreshSoon() {
+    if (isVisible()) settle_.start();
+}
+
+void StatisticsPanel::refreshNow() {
+    settle_.stop();
+    int first = 0, last = -1;
+    rowsOfSelection(first, last);
+    const ResultKind kind = page_.kind();
+    const double cmin = store_.isOpen() ? store_.minCover() : 0;
+    const QSignalBlocker quiet(minCover_);
+    minCover_->setValue(cmin);
+    minCover_->setEnabled(store_.isOpen());
+    stats_ = store_.isOpen() ? coverStatistics(store_, kind, first, last, cmin) : CoverStatistics{};
+    title_->setText("<b>" +
+                    (last >= first
+                         ? pick("Выделено строк: ", "Selected rows: ") + QString::number(last - first + 1)
+                         : pick("Вся таблица", "Whole table")) +
+                    "</b>");
+    QString table = "<table cellspacing=0 cellpadding=1>";
+    for (const auto& [label, value] : statisticsLines(stats_, kind, decimalSeparator(), currentLanguage()))
+        table += "<tr><td>" + QString::fromStdString(label).toHtmlEscaped() + "</td><td>&nbsp;&nbsp;<b>" +
+                 QString::fromStdString(value).toHtmlEscaped() + "</b></td></tr>";
+    lines_->setText(table + "</table>");
+    histogram_->setData(store_.isOpen() ? coverHistogram(store_, kind, first, last) : Histogram{1, 0, {}},
+                        cmin, stats_.c5, stats_.c10);
+    if (profile_) {
+        const int run = page_.grid()->currentIndex().row();
+        profile_->setData(store_.isOpen() && run >= 0 ? runProfile(store_, run) : std::vector<ProfilePoint>{},
+                          cmin);
+    }
+}
+
+} // namespace vardo::gui
