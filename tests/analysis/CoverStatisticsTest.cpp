@@ -121,6 +121,10 @@ TEST_F(AnalysisStatistics, MatchTheReferenceComputation) {
         {"c_min not a length: not set", twenty, 0, -1, -5},
         {"c_min NaN: not set", twenty, 0, -1, std::nan("")},
         {"every value equal", std::vector<Reading>(20, {30}), 0, -1, 30},
+        {"a long list across zero, even n", spread(5000, -20, 0.013f), 0, -1, 25},
+        {"a long list crowded in one bucket, odd n",
+         joined(std::vector<Reading>(3000, {30}), spread(1097, 29.9f, 0.0002f)), 0, -1, 30},
+        {"a long selection", spread(6000, 10, 0.01f), 100, 5200, 25},
     };
     for (const auto& c : cases) {
         std::vector<ResultRecord> records;

@@ -72,6 +72,21 @@ private:
     std::vector<float> in_;
 };
 
+// Even n: the mean of the two middle values.
+double median(const std::vector<float>& values) {
+    const std::size_t n = values.size();
+    // Counting buckets pays only on long lists; a short one is selected in a copy.
+    if (n < 4096) {
+        std::vector<float> copy(values);
+        const auto mid = copy.begin() + static_cast<std::ptrdiff_t>(n / 2);
+        std::nth_element(copy.begin(), mid, copy.end());
+        if (n % 2) return *mid;
+        return (static_cast<double>(*std::max_element(copy.begin(), mid)) + *mid) / 2;
+    }
+    RankSelector select(values);
+    return n % 2 ? select.at(n / 2) : (select.at(n / 2 - 1) + select.at(n / 2)) / 2;
+}
+
 // The numbers of a set of finite values.
 void summarize(const std::vector<float>& values, CoverStatistics& s) {
     s.n = values.size();
@@ -105,8 +120,7 @@ void summarize(const std::vector<float>& values, CoverStatistics& s) {
             s.c10 = std::exp(fit->mu - kZ10 * fit->sigma);
         }
     }
-    RankSelector select(values);
-    s.median = s.n % 2 ? select.at(s.n / 2) : (select.at(s.n / 2 - 1) + select.at(s.n / 2)) / 2;
+    s.median = median(values);
 }
 
 CoverStatistics::Run runOf(const ProjectStore& store, std::size_t run, const ReadingTest& counted,
