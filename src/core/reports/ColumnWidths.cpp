@@ -28,7 +28,7 @@ std::optional<std::vector<int>> reportColumnWidths(int tableColumns, std::span<c
     std::vector<int> widths;
     for (const auto w : raw) {
         const auto scaled = static_cast<int>(w * avail / sum);
-        if (scaled <= 0) return std::nullopt;
+        if (scaled < kMinColumnWidth) return std::nullopt;
         widths.push_back(scaled);
     }
     return widths;

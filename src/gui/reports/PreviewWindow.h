@@ -44,6 +44,7 @@ public:
     PreviewWindow(QWidget* parent, ReportLayout& layout, PreviewServices services);
 
     PageView& pages() { return *view_; }
+    ReportLayout& layout() { return layout_; }
     PreviewServices& services() { return services_; }
     QAction* action(const QString& name) const;
     QString pageCountText() const;
