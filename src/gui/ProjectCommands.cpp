@@ -106,6 +106,7 @@ void ProjectCommands::updateActions() {
     // Without a project there is nothing to save, close or delete.
     for (const char* name : {"ASave", "ASaveAs", "AClose", "ADeleteProject"})
         action(name)->setEnabled(!busy_ && open);
+    if (store_->isReadOnly()) action("ADeleteProject")->setEnabled(false); // its file is another copy's
     for (QAction* a : needsProject_)
         a->setEnabled(!busy_ && open);
     action("AUndo")->setEnabled(!busy_ && store_->canUndo());
@@ -235,6 +236,13 @@ void ProjectCommands::ASaveExecute() {
     guarded(prompt_, "ASaveExecute", [&] {
         if (busy_ || !store_->isOpen()) return;
         workspace_->writeComments();
+        if (store_->isReadOnly()) {
+            const std::string question = std::string(kStoreTexts[storetext::ReadOnlyNotSaved]) +
+                                         std::string(kStoreTexts[storetext::SaveUnderAnotherName]);
+            if (prompt_.ask(question, Buttons::YesNo, Answer::Yes, Icon::Question) == Answer::Yes)
+                ASaveAsExecute();
+            return;
+        }
         if (store_->SaveProject(store_->projectFile()))
             status_.setGeneral(pick("Проект сохранен", "Project saved"));
         titleChanged();
