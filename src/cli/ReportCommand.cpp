@@ -151,7 +151,7 @@ char numericDecimalSeparator() {
 
 int report(const ReportArgs& a) {
     OpenProject p;
-    if (!p.store.OpenProject(a.project)) return FileProblem;
+    if (!p.store.OpenProject(a.project, OpenFor::Reading)) return FileProblem;
     const Language lang = currentLanguage();
     const std::size_t count = tableRowCount(p.store, *a.kind);
     ReportRequest request;

@@ -165,6 +165,8 @@ TEST_F(ProjectLocks, TheCommandLineToolChangesNoHeldProjectButReadsIt) {
         {"delete p.expl --table h --rows 1-1", 4},
         {"info p.expl", 0},
         {"export p.expl --table h", 0},
+        {"stats p.expl --table h", 0},
+        {"report p.expl --table h -o report.txt", 0},
     };
     for (const auto& c : cases) {
         const CliRun r = cli(dir, c.args);
