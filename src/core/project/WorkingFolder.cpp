@@ -138,7 +138,9 @@ ProjectStore::FolderResult ProjectStore::makeWorkingFolder() {
             if (::mkdir(folder.c_str(), 0700) == 0) {
                 state_.WorkingFolder = folder;
                 folderLock_ = openFolder(folder);
-                if (folderLock_ >= 0) ::flock(folderLock_, LOCK_EX | LOCK_NB);
+                // Blocking: a copy looking for leftovers holds a fresh folder only for a moment.
+                while (folderLock_ >= 0 && ::flock(folderLock_, LOCK_EX) != 0 && errno == EINTR) {
+                }
                 return FolderResult::Made;
             }
             if (errno == EEXIST) break;
