@@ -13,6 +13,7 @@
 #include "WindowMenus.h"
 #include "Workspace.h"
 
+#include "analysis/MinCoverSetting.h"
 #include "app/SettingsKeys.h"
 #include "app/Titles.h"
 #include "text/Messages.h"
@@ -25,8 +26,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <charconv>
-#include <cmath>
 
 namespace vardo::gui {
 
@@ -176,11 +175,7 @@ void MainWindow::LoadSettings() {
             if (CheckAndCreateFolder(lastDir, prompt_)) p.writeString("Projects", "LastProjectDir", lastDir);
         }
         project_->setLastProjectDir(lastDir);
-        // Garbage in the settings means no default; the decimal point does not depend on the locale.
-        const std::string cover = readSetting(p, "Config", "MinCover");
-        double mm = 0;
-        std::from_chars(cover.data(), cover.data() + cover.size(), mm);
-        project_->store().setMinCoverDefault(std::isfinite(mm) && mm > 0 ? mm : 0);
+        project_->store().setMinCoverDefault(minCoverSetting(p));
         chooseLanguage();
         status_->setGeneral(QString());
         p.writeInt("Config", "Uses", readSettingInt(p, "Config", "Uses") + 1);
