@@ -127,6 +127,7 @@ void DeviceController::setBusy(bool busy) {
     action("AGaugeRead")->setEnabled(!busy);
     action("AEEPROMRead")->setEnabled(!busy);
     project_.setBusy(busy);
+    if (onBusyChanged) onBusyChanged(busy);
 }
 
 // ---------------------------------------------------------------- waits

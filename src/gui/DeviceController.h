@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@ public:
     bool busy() const { return busy_; }
     // While a read, a sort or a deletion runs, nothing else may change the project.
     void setBusy(bool busy);
+    std::function<void(bool)> onBusyChanged; // the other parts that change the project follow
     bool autoClock() const;
     void setAutoClock(bool on);
     void retranslate();

@@ -83,6 +83,10 @@ void MainWindow::build() {
     device_ = new DeviceController(this, prompt_, *settings_, *status_, *project_, dataFolder_);
     tables_ = new TableCommands(this, *workspace_, project_->store(), prompt_, *status_);
     tables_->setBusy = [this](bool busy) { device_->setBusy(busy); };
+    device_->onBusyChanged = [this](bool busy) {
+        tables_->lockChanges(busy);
+        workspace_->lockChanges(busy);
+    };
 
     WindowMenus::Hooks hooks;
     hooks.partAction = [this](const QString& name) {

@@ -155,10 +155,20 @@ bool TableCommands::selectedRange(ResultKind kind, int& first, int& last) const 
     return true;
 }
 
+void TableCommands::lockChanges(bool busy) {
+    locked_ = busy;
+    for (const char* name : {"ASortUp", "ASortDn", "ASortBlockUp", "ASortBlockDn"})
+        action(name)->setEnabled(!busy);
+    for (const char* suffix : kSuffix)
+        action(QString("ADeleteSelect") + suffix)->setEnabled(!busy);
+    for (int k = 0; k < 3; ++k)
+        grid(static_cast<ResultKind>(k))->horizontalHeader()->setSectionsClickable(!busy);
+}
+
 void TableCommands::menuOpening(ResultKind kind) {
     guarded(prompt_, named("PopupMenu", kind, "Popup"), [&] {
         int first = 0, last = 0;
-        const bool block = selectedRange(kind, first, last) && last > first;
+        const bool block = !locked_ && selectedRange(kind, first, last) && last > first;
         action("ASortBlockUp")->setEnabled(block);
         action("ASortBlockDn")->setEnabled(block);
     });
@@ -220,6 +230,7 @@ void TableCommands::copy(ResultKind kind, bool selectedOnly) {
 
 void TableCommands::sort(ResultKind kind, bool descending, bool block) {
     guarded(prompt_, kind == ResultKind::Scan ? "SortScan" : "Sorting", [&] {
+        if (locked_) return;
         workspace_.writeComments();
         int first = 0, last = resultCount(kind) - 1;
         if (block && !selectedRange(kind, first, last)) return;
@@ -275,7 +286,8 @@ void TableCommands::headerClicked(ResultKind kind, int column) {
 void TableCommands::deleteSelected(ResultKind kind) {
     guarded(prompt_, named("ADeleteSelect", kind, "Execute"), [&] {
         int first = 0, last = 0;
-        if (!selectedRange(kind, first, last)) return; // an empty table: nothing to delete, no step
+        if (locked_ || !selectedRange(kind, first, last))
+            return; // an empty table: nothing to delete, no step
         workspace_.writeComments();
         // Every deletion can be undone, in all three tables.
         const UndoTexts texts = undoTexts(UndoableOperation::DeleteRows, currentLanguage());

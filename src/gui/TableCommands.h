@@ -45,6 +45,8 @@ public:
     int pointerColumn(ResultKind kind) const { return pointer_[static_cast<std::size_t>(kind)]; }
     void setPointerColumn(ResultKind kind, int column) { pointer_[static_cast<std::size_t>(kind)] = column; }
     void retranslate();
+    // Sorting and deleting wait while something else changes the project.
+    void lockChanges(bool busy);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +73,7 @@ private:
     std::array<int, 3> headerColumn_{-1, -1, -1};
     std::array<bool, 3> headerDescending_{};
     bool headerSorting_ = false;
+    bool locked_ = false;
 };
 
 } // namespace vardo::gui

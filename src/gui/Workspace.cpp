@@ -76,6 +76,11 @@ void Workspace::minCoverEdited(double mm) {
     });
 }
 
+void Workspace::lockChanges(bool busy) {
+    for (auto* panel : panels_)
+        panel->setEnabled(!busy);
+}
+
 void Workspace::setStatisticsVisible(bool on) {
     statisticsShown_ = on;
     for (auto* panel : panels_)

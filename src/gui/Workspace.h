@@ -50,6 +50,8 @@ public:
 
     StatisticsPanel& statistics(ResultKind kind) { return *panels_[static_cast<std::size_t>(kind)]; }
     void setStatisticsVisible(bool on);
+    // The minimum cover waits while something else changes the project.
+    void lockChanges(bool busy);
     bool statisticsVisible() const { return statisticsShown_; }
 
     // ViewState

@@ -160,5 +160,19 @@ TEST_F(WorkspaceCommands, ACommentTypedBeforeADeletionStaysWithItsResult) {
     EXPECT_EQ(window->memo(1)->toPlainText(), "") << "the result now in row 2 has no comment";
 }
 
+TEST_F(WorkspaceCommands, NothingChangesTheTablesWhileAReadRuns) {
+    readSite();
+    const QStringList before = column(ResultKind::H, 2);
+    window->device().setBusy(true); // as during a read
+    for (const char* name : {"ASortUp", "ASortBlockDn", "ADeleteSelectH", "ADeleteSelectScan"})
+        EXPECT_FALSE(window->action(name)->isEnabled()) << name;
+    select(ResultKind::H, 0, 2);
+    window->tables().deleteSelected(ResultKind::H);
+    window->tables().sortByColumn(ResultKind::H, 2, true);
+    EXPECT_EQ(column(ResultKind::H, 2), before);
+    window->device().setBusy(false);
+    EXPECT_TRUE(window->action("ADeleteSelectH")->isEnabled());
+}
+
 } // namespace
 } // namespace vardo::test
