@@ -359,7 +359,7 @@ void PreviewWindow::exportAs(ExportFormat format) {
 
 void PreviewWindow::print() {
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, layout_);
+    preparePrinter(printer, layout_, QString::fromStdString(projectName(services_.projectFile)));
     {
         WaitCursor wait;
         layout_.paginateAll();

@@ -24,12 +24,13 @@ PaperSize defaultPrinterPaper() {
     return localePaper();
 }
 
-void preparePrinter(QPrinter& printer, const ReportLayout& layout) {
+void preparePrinter(QPrinter& printer, const ReportLayout& layout, const QString& documentName) {
     const PaperSize& paper = layout.content().paper();
     printer.setPageLayout(QPageLayout(QPageSize(QSizeF(paper.widthMm, paper.heightMm), QPageSize::Millimeter),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     printer.setFullPage(true);
-    printer.setDocName(QString::fromStdString(layout.content().title()));
+    printer.setDocName(documentName.isEmpty() ? QString::fromStdString(layout.content().title())
+                                              : documentName);
 }
 
 bool printReport(QPrinter& printer, ReportLayout& layout, int currentPage, const ExportProgress& progress) {
