@@ -63,6 +63,10 @@ HelpWindow::HelpWindow(QWidget* parent, const QString& file) : QWidget(parent, Q
     next->setShortcut(QKeySequence::FindNext);
     previous->setShortcut(QKeySequence::FindPrevious);
     connect(search_, &QLineEdit::returnPressed, this, [this] { findText(); });
+    auto* close = new QAction(this);
+    close->setShortcut(QKeySequence::Cancel);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
     auto* find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, search_, [this] { search_->setFocus(); });
@@ -85,8 +89,9 @@ HelpWindow::HelpWindow(QWidget* parent, const QString& file) : QWidget(parent, Q
     QFile f(file);
     QString html;
     if (f.open(QIODevice::ReadOnly)) html = QString::fromUtf8(f.readAll());
-    browser_->setSearchPaths({QFileInfo(file).absolutePath()});
-    browser_->setHtml(html);
+    // Opened as a source, so moving between sections is history that Back and Forward follow.
+    page_ = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    browser_->setSource(page_);
     static const QRegularExpression heading("<h2 id=\"([^\"]+)\">([^<]+)</h2>");
     for (auto it = heading.globalMatch(html); it.hasNext();) {
         const auto match = it.next();
@@ -107,10 +112,10 @@ HelpWindow::HelpWindow(QWidget* parent, const QString& file) : QWidget(parent, Q
 
 void HelpWindow::showSection(const QString& section) {
     section_ = section;
-    if (section.isEmpty())
-        browser_->verticalScrollBar()->setValue(0);
-    else
-        browser_->scrollToAnchor(section);
+    QUrl target = page_;
+    if (!section.isEmpty()) target.setFragment(section);
+    if (browser_->source() != target) browser_->setSource(target);
+    if (section.isEmpty()) browser_->verticalScrollBar()->setValue(0);
     for (int i = 0; i < contents_->count(); ++i)
         if (contents_->item(i)->data(Qt::UserRole).toString() == section) contents_->setCurrentRow(i);
 }

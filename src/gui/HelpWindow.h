@@ -3,6 +3,7 @@
 #include "text/Language.h"
 
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 class QLineEdit;
@@ -32,6 +33,7 @@ private:
     QListWidget* contents_;
     QLineEdit* search_;
     QString section_;
+    QUrl page_;
 };
 
 } // namespace vardo::gui

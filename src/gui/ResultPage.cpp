@@ -1,5 +1,7 @@
 #include "ResultPage.h"
 
+#include "CommentBox.h"
+
 #include "app/Profile.h"
 #include "app/Prompt.h"
 #include "project/CommentFile.h"
@@ -42,7 +44,7 @@ ResultPage::ResultPage(QWidget* parent, const ProjectStore& store, ResultKind ki
     buildGrid(grid_, model_, (std::string("StringGrid") + kSuffix[k]).c_str());
     memo_ = new QPlainTextEdit(parent);
     memo_->setObjectName((std::string("MemoComment") + kSuffix[k]).c_str());
-    memo_->setTabChangesFocus(true);
+    makeCommentBox(memo_);
     memo_->setReadOnly(true);
     connect(memo_, &QPlainTextEdit::textChanged, this, [this] { commentEdited(); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -8,6 +8,10 @@
 
 namespace vardo::gui {
 
+namespace {
+constexpr int kFramingMs = 300; // time a window manager takes to frame and place a new window
+}
+
 WinRect frameRect(const QWidget* window) {
     const QRect r = window->frameGeometry();
     return {r.x(), r.y(), r.width(), r.height()};
@@ -53,9 +57,10 @@ void StatusHistory::checkDockedState() {
 void StatusHistory::snap() {
     if (dockState_ == 0) return;
     snapTimer_.stop();
+    const bool placing = placing_;
     placing_ = true;
     setFrameRect(this, snapStatusWindow(dockState_, frameRect(this), frameRect(main_)));
-    placing_ = false;
+    placing_ = placing;
 }
 
 void StatusHistory::followMainWindow(QPoint delta) {
@@ -64,9 +69,10 @@ void StatusHistory::followMainWindow(QPoint delta) {
         checkDockedState(); // the main window may have been moved against it
         return;
     }
+    const bool placing = placing_;
     placing_ = true;
     move(pos() + delta);
-    placing_ = false;
+    placing_ = placing;
 }
 
 void StatusHistory::showBeside() {
@@ -80,8 +86,15 @@ void StatusHistory::showBeside() {
         dockState_ = 140;
     else
         dockState_ = 0;
+    // Placed before it is shown, so the window manager need not choose a place of its own; its own moves
+    // while it frames the window do not undock it, and once framed it snaps with the real frame.
+    placing_ = true;
+    if (dockState_ != 0) setFrameRect(this, snapStatusWindow(dockState_, s, m));
     show();
-    snap();
+    QTimer::singleShot(kFramingMs, this, [this] {
+        placing_ = false;
+        snap();
+    });
 }
 
 void StatusHistory::hideUndocked() {

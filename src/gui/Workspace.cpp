@@ -1,5 +1,6 @@
 #include "Workspace.h"
 
+#include "CommentBox.h"
 #include "StatusBar.h"
 #include "analysis/StatisticsPanel.h"
 
@@ -30,7 +31,7 @@ Workspace::Workspace(QWidget* parent, ProjectStore& store, Prompt& prompt, Statu
     pages_->setElideMode(Qt::ElideRight);
     description_ = new QPlainTextEdit(parent);
     description_->setObjectName("MemoComment");
-    description_->setTabChangesFocus(true);
+    makeCommentBox(description_);
     description_->setReadOnly(true);
     connect(description_, &QPlainTextEdit::textChanged, this, [this] { descriptionEdited(); });
     pages_->addTab(description_, QString());

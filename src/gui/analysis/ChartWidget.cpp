@@ -24,9 +24,13 @@ ChartWidget::ChartWidget(QWidget* parent, Prompt& prompt) : QWidget(parent), pro
 }
 
 QRect ChartWidget::plotArea() const {
-    const int left = fontMetrics().horizontalAdvance("0000") + 10;
-    const int bottom = 2 * fontMetrics().height() + 6;
-    return rect().adjusted(left, 8, -10, -bottom);
+    // Room for the scale on the left, the axis title above, the marks' labels inside and the last scale
+    // label on the right.
+    const QFontMetrics fm = fontMetrics();
+    const int left = fm.horizontalAdvance("00000") + 10;
+    const int bottom = 2 * fm.height() + 6;
+    const int right = fm.horizontalAdvance("000.0") / 2 + 6;
+    return rect().adjusted(left, 2 * fm.height() + 4, -right, -bottom);
 }
 
 QImage ChartWidget::picture() {

@@ -30,15 +30,20 @@ void drawFrame(QPainter& p, const QWidget& w, const QRect& area, const QString& 
     const QFontMetrics fm(w.font());
     p.drawText(QRect(area.left(), w.height() - fm.height() - 2, area.width(), fm.height()), Qt::AlignCenter,
                xUnit);
-    p.drawText(QRect(2, area.top() - 6, area.left() - 4, fm.height()), Qt::AlignRight, yUnit);
+    // The value axis' title above its top, clear of the top scale label.
+    p.drawText(QRect(2, 2, w.width() - 4, fm.height()), Qt::AlignLeft, yUnit);
 }
 
+// A vertical mark; its label on its own line (row), so close marks do not write over each other.
 void drawLevel(QPainter& p, const QRect& area, double x, const QColor& colour, Qt::PenStyle style,
-               const QString& label) {
+               const QString& label, int row) {
     if (!std::isfinite(x) || x < area.left() || x > area.right()) return;
     p.setPen(QPen(colour, 2, style));
     p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-    p.drawText(QPointF(x + 3, area.top() + p.fontMetrics().ascent()), label);
+    const QFontMetrics fm = p.fontMetrics();
+    const double width = fm.horizontalAdvance(label);
+    const double left = x + 3 + width > area.right() ? x - 3 - width : x + 3;
+    p.drawText(QPointF(left, area.top() + fm.ascent() + row * fm.height()), label);
 }
 
 } // namespace
@@ -121,9 +126,9 @@ void HistogramChart::paintEvent(QPaintEvent*) {
                    Qt::AlignHCenter, number(histogram_.start + histogram_.binWidth * static_cast<double>(i)));
     }
     if (minCover_ > 0)
-        drawLevel(p, area, xOf(minCover_, area), QColor(0xD0, 0x30, 0x30), Qt::SolidLine, "cmin");
-    if (c5_) drawLevel(p, area, xOf(*c5_, area), QColor(0xE0, 0x80, 0x10), Qt::DashLine, "c5");
-    if (c10_) drawLevel(p, area, xOf(*c10_, area), QColor(0x20, 0x90, 0x40), Qt::DashLine, "c10");
+        drawLevel(p, area, xOf(minCover_, area), QColor(0xD0, 0x30, 0x30), Qt::SolidLine, "cmin", 0);
+    if (c5_) drawLevel(p, area, xOf(*c5_, area), QColor(0xE0, 0x80, 0x10), Qt::DashLine, "c5", 1);
+    if (c10_) drawLevel(p, area, xOf(*c10_, area), QColor(0x20, 0x90, 0x40), Qt::DashLine, "c10", 2);
 }
 
 ProfileChart::ProfileChart(QWidget* parent, Prompt& prompt) : ChartWidget(parent, prompt) {
@@ -158,7 +163,7 @@ void ProfileChart::paintEvent(QPaintEvent*) {
     p.drawText(QRect(0, area.top(), area.left() - 4, fontMetrics().height()), Qt::AlignRight, number(top));
     p.drawText(QRect(area.left() - 20, area.bottom() + 3, 40, fontMetrics().height()), Qt::AlignHCenter,
                QString::number(first));
-    p.drawText(QRect(area.right() - 20, area.bottom() + 3, 40, fontMetrics().height()), Qt::AlignHCenter,
+    p.drawText(QRect(area.right() - 40, area.bottom() + 3, 44, fontMetrics().height()), Qt::AlignRight,
                QString::number(static_cast<long>(last)));
     if (minCover_ > 0) {
         const double y = area.bottom() - minCover_ / top * area.height();

@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -40,7 +42,27 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, const ProjectStore& store, Res
     lines_->setObjectName("StatisticsLines");
     lines_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lines_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    histogram_ = new HistogramChart(this, prompt);
+    // The numbers scroll when they are many (a D table lists every diameter); the charts keep their room.
+    auto* numbers = new QScrollArea(this);
+    numbers->setWidget(lines_);
+    numbers->setWidgetResizable(true);
+    numbers->setFrameShape(QFrame::NoFrame);
+    numbers->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    numbers->setMinimumHeight(7 * fontMetrics().lineSpacing());
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(numbers);
+    histogram_ = new HistogramChart(split, prompt);
+    split->addWidget(histogram_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    if (page.kind() == ResultKind::Scan) {
+        profile_ = new ProfileChart(split, prompt);
+        split->addWidget(profile_);
+        split->setStretchFactor(2, 2);
+    }
+    // Wide enough for the longest line and its value, in either language.
+    setMinimumWidth(fontMetrics().horizontalAdvance("Стандартное отклонение, мм   0000.0") + 36);
 
     auto* cover = new QHBoxLayout;
     cover->addWidget(minCoverLabel_);
@@ -49,12 +71,7 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, const ProjectStore& store, Res
     layout->setContentsMargins(4, 2, 2, 2);
     layout->addWidget(title_);
     layout->addLayout(cover);
-    layout->addWidget(lines_);
-    layout->addWidget(histogram_, 1);
-    if (page.kind() == ResultKind::Scan) {
-        profile_ = new ProfileChart(this, prompt);
-        layout->addWidget(profile_, 1);
-    }
+    layout->addWidget(split, 1);
 
     connect(minCover_, &QDoubleSpinBox::valueChanged, this, [this](double mm) {
         if (minCoverEdited && std::abs(mm - store_.minCover()) > 1e-9) minCoverEdited(mm);

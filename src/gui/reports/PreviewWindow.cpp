@@ -19,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -108,7 +109,9 @@ PreviewWindow::PreviewWindow(QWidget* parent, ReportLayout& layout, PreviewServi
     connect(&pagination_, &QTimer::timeout, this, [this] { paginateSome(); });
     if (!layout_.done()) pagination_.start();
     pageCountChanged();
-    resize(900, 1000);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 0.9 : QSize(900, 1000);
+    resize(std::min(900, room.width()), std::min(1000, room.height()));
 }
 
 QAction* PreviewWindow::addTool(QToolBar* bar, const char* name, const QIcon& icon, const QString& tip,
@@ -116,7 +119,7 @@ QAction* PreviewWindow::addTool(QToolBar* bar, const char* name, const QIcon& ic
     auto* a = new QAction(icon, tip, this);
     a->setObjectName(name);
     a->setToolTip(tip);
-    connect(a, &QAction::triggered, this, [run] { run(); });
+    connect(a, &QAction::triggered, this, [this, a, run] { guardedRun(a->objectName(), run); });
     bar->addAction(a);
     return a;
 }
@@ -140,7 +143,8 @@ void PreviewWindow::buildToolBar(QToolBar* bar) {
         QAction* a = exportMenu->addAction(previewText(entries[i].second, lang_));
         a->setObjectName(entries[i].first);
         const ExportFormat f = formats[i];
-        connect(a, &QAction::triggered, this, [this, f] { exportAs(f); });
+        connect(a, &QAction::triggered, this,
+                [this, a, f] { guardedRun(a->objectName(), [this, f] { exportAs(f); }); });
         if (f == ExportFormat::TextWithoutBreaks) exportMenu->addSeparator();
     }
     auto* exportButton = new QToolButton(bar);
@@ -204,7 +208,8 @@ void PreviewWindow::buildToolBar(QToolBar* bar) {
     findEdit_->setObjectName("PreviewFind");
     findEdit_->setClearButtonEnabled(true);
     findEdit_->setMaximumWidth(200);
-    connect(findEdit_, &QLineEdit::returnPressed, this, [this] { find(findEdit_->text()); });
+    connect(findEdit_, &QLineEdit::returnPressed, this,
+            [this] { guardedRun("AFindNext", [this] { find(findEdit_->text()); }); });
     connect(findEdit_, &QLineEdit::textChanged, this, [this] { hit_.reset(); });
     bar->addWidget(findEdit_);
     addTool(bar, "AFindPrevious", previewIcon(PreviewIcon::FindPrevious),
@@ -222,6 +227,11 @@ void PreviewWindow::buildToolBar(QToolBar* bar) {
     addAction(findKey);
     bar->addSeparator();
     addTool(bar, "APreviewClose", programIcon(11), previewText(ptext::Close, lang_), [this] { accept(); });
+}
+
+void PreviewWindow::guardedRun(const QString& name, const std::function<void()>& run) {
+    if (!services_.prompt) return run();
+    guarded(*services_.prompt, (name + "Execute").toStdString(), run);
 }
 
 QAction* PreviewWindow::action(const QString& name) const {

@@ -61,6 +61,8 @@ private:
     QAction* addTool(QToolBar* bar, const char* name, const QIcon& icon, const QString& tip,
                      const std::function<void()>& run);
     void buildToolBar(QToolBar* bar);
+    // A tool's work; an exception is shown as "exception in <name>Execute()".
+    void guardedRun(const QString& name, const std::function<void()>& run);
     void paginateSome();
     void pageCountChanged();
     void currentPageChanged(int page);
