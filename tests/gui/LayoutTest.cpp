@@ -55,6 +55,8 @@ TEST_F(GuiTest, TheStatusHistoryDocksAndFollowsTheMainWindow) {
     history->showBeside();
     ASSERT_NE(history->dockState(), 0);
     const QRect main = window->frameGeometry();
+    // Once framed, it snaps with its real frame.
+    waitFor([&] { return history->frameGeometry().width() == main.width(); }, 2000);
     EXPECT_EQ(history->frameGeometry().left(), main.left());
     EXPECT_EQ(history->frameGeometry().width(), main.width());
     const bool below = history->dockState() == 141;
