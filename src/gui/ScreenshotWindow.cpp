@@ -124,6 +124,7 @@ ScreenshotWindow::ScreenshotWindow(QWidget* parent, Profile& settings, std::stri
     cbAutoCopy_->setChecked(readSettingFlag(settings_, "Screenshot", "AutoCopy"));
     cbAutoSave_->setChecked(readSettingFlag(settings_, "Screenshot", "AutoSave"));
     pictureLabel_->setFixedSize(244, 324); // the layout until an image arrives
+    pictureLabel_->setWordWrap(true);
 
     connect(btnGet_, &QPushButton::clicked, this, [this] { BtnGetPictureClick(); });
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::close);
@@ -219,6 +220,11 @@ void ScreenshotWindow::BtnGetPictureClick() {
             status_(pick("Прибор не прислал образ экрана вовремя",
                          "The instrument did not send the screen in time"));
         }
+        // Until a picture exists the frame says why it is empty: the status bar has the details.
+        if (image_.isNull())
+            pictureLabel_->setText(
+                pick("Нет изображения.\nПроверьте подключение\nи нажмите\n«Считать образ экрана».",
+                     "No picture yet.\nCheck the connection\nand fetch the screen again."));
         btnGet_->setEnabled(true);
         btnClose_->setEnabled(true);
         waiting_ = false;
