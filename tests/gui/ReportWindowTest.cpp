@@ -40,7 +40,7 @@ protected:
         spec.d = {makeRecord(ResultKind::D, 1, 5)};
         for (std::uint8_t p = 1; p <= 4; ++p)
             spec.scan.push_back(makeScanPoint(3, p));
-        spec.hComments[CommentKey(spec.h[4])] = "fifth";
+        if (rows > 4) spec.hComments[CommentKey(spec.h[4])] = "fifth";
         spec.hComments[CommentKey(spec.h[rows > 10 ? rows - 10 : rows - 1])] = "the Needle";
         spec.projectComment = "Bridge";
         std::filesystem::create_directories(dir.file("site"));
@@ -49,7 +49,7 @@ protected:
             project = site.save();
         }
         settle(settings);
-        options.startDevice = false;
+        options.startDevice = false; // the status bar is the report's alone
         open();
         onModal = [this](QDialog& d) {
             if (auto* preview = dynamic_cast<gui::PreviewWindow*>(&d); preview && onPreview)
