@@ -1,5 +1,6 @@
 #include "AnalysisCommands.h"
 
+#include "CliSupport.h"
 #include "CliTexts.h"
 #include "ExitCodes.h"
 
@@ -25,25 +26,6 @@
 namespace vardo::cli {
 namespace {
 
-namespace anatext {
-inline constexpr int RowsOutside = 0;
-inline constexpr int RowsInTable = 1;
-} // namespace anatext
-
-inline constexpr auto kAnalysisTexts = makePairs(
-    "Строки вне таблицы: ", "Rows outside the table: ", "; строк в таблице: ", "; rows in the table: ");
-static_assert(kAnalysisTexts.size() == anatext::RowsInTable + 1, "every text number has its pair");
-
-struct ConsolePrompt : Prompt {
-    Answer ask(std::string_view text, Buttons buttons, Answer, Icon) override {
-        std::cerr << text << "\n";
-        return buttons == Buttons::Ok            ? Answer::Ok
-               : buttons == Buttons::RetryCancel ? Answer::Cancel
-                                                 : Answer::No;
-    }
-    void inform(std::string_view text) override { std::cerr << text << "\n"; }
-};
-
 struct OpenProject {
     ConsolePrompt prompt;
     ProjectView view;
@@ -57,36 +39,12 @@ enum class Format { Tsv, Csv };
 struct AnalysisArgs {
     std::string project;
     ResultKind kind = ResultKind::H;
-    std::optional<std::pair<int, int>> rows; // from 1, inclusive
+    std::optional<RowRange> rows;
     std::optional<double> minCover;
     bool json = false;
     Format format = Format::Tsv;
     std::string output;
 };
-
-std::optional<ResultKind> tableNamed(const std::string& name) {
-    if (name == "h") return ResultKind::H;
-    if (name == "d") return ResultKind::D;
-    if (name == "scan") return ResultKind::Scan;
-    return std::nullopt;
-}
-
-std::optional<int> positiveNumber(std::string_view text) {
-    int value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || value < 1) return std::nullopt;
-    return value;
-}
-
-// "FIRST-LAST", both from 1, FIRST <= LAST.
-std::optional<std::pair<int, int>> rowRange(std::string_view text) {
-    const auto dash = text.find('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const auto first = positiveNumber(text.substr(0, dash));
-    const auto last = positiveNumber(text.substr(dash + 1));
-    if (!first || !last || *first > *last) return std::nullopt;
-    return std::pair{*first, *last};
-}
 
 std::optional<AnalysisArgs> parse(bool stats, const std::vector<std::string>& words) {
     AnalysisArgs a;
@@ -178,13 +136,6 @@ std::string statisticsJson(const CoverStatistics& s, ResultKind kind) {
     return out + "}\n";
 }
 
-bool rowsFit(const std::pair<int, int>& rows, std::size_t count) {
-    if (static_cast<std::size_t>(rows.second) <= count) return true;
-    std::cerr << kAnalysisTexts[anatext::RowsOutside] << rows.first << "-" << rows.second
-              << kAnalysisTexts[anatext::RowsInTable] << count << "\n";
-    return false;
-}
-
 int statsCommand(const AnalysisArgs& a) {
     OpenProject p;
     if (!p.store.OpenProject(a.project, OpenFor::Reading)) return FileProblem;
@@ -192,7 +143,7 @@ int statsCommand(const AnalysisArgs& a) {
     p.store.setMinCoverDefault(settingsMinCover());
     const double minCover = a.minCover.value_or(p.store.minCover());
     const int first = a.rows ? a.rows->first - 1 : 0;
-    const int last = a.rows ? a.rows->second - 1 : -1;
+    const int last = a.rows ? a.rows->last - 1 : -1;
     const CoverStatistics s = coverStatistics(p.store, a.kind, first, last, minCover);
     if (a.json) {
         std::cout << statisticsJson(s, a.kind);

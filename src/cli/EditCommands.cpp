@@ -1,5 +1,6 @@
 #include "EditCommands.h"
 
+#include "CliSupport.h"
 #include "ExitCodes.h"
 
 #include "app/Prompt.h"
@@ -16,30 +17,6 @@
 namespace vardo::cli {
 namespace {
 
-namespace edittext {
-inline constexpr int RowsOutside = 0;
-inline constexpr int RowsInTable = 1;
-} // namespace edittext
-
-inline constexpr auto kEditTexts = makePairs(
-    "Строки вне таблицы: ", "Rows outside the table: ", "; строк в таблице: ", "; rows in the table: ");
-static_assert(kEditTexts.size() == edittext::RowsInTable + 1, "every text number has its pair");
-
-// Message boxes become lines on standard error; questions take their safe answer.
-struct ConsolePrompt : Prompt {
-    Answer ask(std::string_view text, Buttons buttons, Answer, Icon) override {
-        std::cerr << text << "\n";
-        return buttons == Buttons::Ok            ? Answer::Ok
-               : buttons == Buttons::RetryCancel ? Answer::Cancel
-                                                 : Answer::No;
-    }
-    void inform(std::string_view text) override { std::cerr << text << "\n"; }
-};
-
-struct RowRange {
-    int first = 0, last = 0; // 1-based, inclusive, first <= last
-};
-
 struct EditArgs {
     std::string project;
     ResultKind kind = ResultKind::H;
@@ -47,13 +24,6 @@ struct EditArgs {
     bool descending = false;
     std::optional<RowRange> rows;
 };
-
-std::optional<ResultKind> tableNamed(const std::string& name) {
-    if (name == "h") return ResultKind::H;
-    if (name == "d") return ResultKind::D;
-    if (name == "scan") return ResultKind::Scan;
-    return std::nullopt;
-}
 
 // The column --by names in this table; "key" lies beyond the last (Date-Time-Number).
 std::optional<int> columnNamed(const std::string& name, ResultKind kind) {
@@ -66,23 +36,6 @@ std::optional<int> columnNamed(const std::string& name, ResultKind kind) {
     if (name == "rebar") return scan ? 4 : 5;
     if (name == "key") return tableColumnCount(kind);
     return std::nullopt;
-}
-
-std::optional<int> positiveNumber(std::string_view text) {
-    int value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || value < 1) return std::nullopt;
-    return value;
-}
-
-// "FIRST-LAST", both from 1, FIRST <= LAST.
-std::optional<RowRange> rowRange(const std::string& text) {
-    const auto dash = text.find('-');
-    if (dash == std::string::npos) return std::nullopt;
-    const auto first = positiveNumber(std::string_view(text).substr(0, dash));
-    const auto last = positiveNumber(std::string_view(text).substr(dash + 1));
-    if (!first || !last || *first > *last) return std::nullopt;
-    return RowRange{*first, *last};
 }
 
 std::optional<EditArgs> parse(bool sort, const std::vector<std::string>& words) {
@@ -116,13 +69,6 @@ std::optional<EditArgs> parse(bool sort, const std::vector<std::string>& words) 
         return std::nullopt;
     }
     return a;
-}
-
-bool rowsFit(const RowRange& rows, std::size_t count) {
-    if (static_cast<std::size_t>(rows.last) <= count) return true;
-    std::cerr << kEditTexts[edittext::RowsOutside] << rows.first << "-" << rows.last
-              << kEditTexts[edittext::RowsInTable] << count << "\n";
-    return false;
 }
 
 struct OpenProject {

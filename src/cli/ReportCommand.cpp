@@ -1,5 +1,6 @@
 #include "ReportCommand.h"
 
+#include "CliSupport.h"
 #include "ExitCodes.h"
 
 #include "ReportExport.h"
@@ -28,62 +29,19 @@
 namespace vardo::cli {
 namespace {
 
-namespace reporttext {
-inline constexpr int RowsOutside = 0;
-inline constexpr int RowsInTable = 1;
-inline constexpr int Written = 2;
-} // namespace reporttext
-
-inline constexpr auto kReportCliTexts =
-    makePairs("Строки вне таблицы: ", "Rows outside the table: ", "; строк в таблице: ",
-              "; rows in the table: ", "Записан файл ", "Written: ");
-static_assert(kReportCliTexts.size() == reporttext::Written + 1, "every text number has its pair");
-
-// Message boxes become lines on standard error; questions take their safe answer.
-struct ConsolePrompt : Prompt {
-    Answer ask(std::string_view text, Buttons buttons, Answer, Icon) override {
-        std::cerr << text << "\n";
-        return buttons == Buttons::Ok            ? Answer::Ok
-               : buttons == Buttons::RetryCancel ? Answer::Cancel
-                                                 : Answer::No;
-    }
-    void inform(std::string_view text) override { std::cerr << text << "\n"; }
-};
+// "Written: " before each file the report went to.
+inline constexpr auto kWrittenText = makePairs("Записан файл ", "Written: ");
 
 struct ReportArgs {
     std::string project;
     std::string output;
     gui::ExportFormat format = gui::ExportFormat::Pdf;
     std::optional<ResultKind> kind;
-    std::optional<std::pair<int, int>> rows; // from 1, inclusive
+    std::optional<RowRange> rows;
     ReportOptions options;
     std::optional<PaperSize> paper;
     bool pageBreaks = true;
 };
-
-std::optional<ResultKind> tableNamed(const std::string& name) {
-    if (name == "h") return ResultKind::H;
-    if (name == "d") return ResultKind::D;
-    if (name == "scan") return ResultKind::Scan;
-    return std::nullopt;
-}
-
-std::optional<int> positiveNumber(std::string_view text) {
-    int value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || value < 1) return std::nullopt;
-    return value;
-}
-
-// "FIRST-LAST", both from 1, FIRST <= LAST.
-std::optional<std::pair<int, int>> rowRange(const std::string& text) {
-    const auto dash = text.find('-');
-    if (dash == std::string::npos) return std::nullopt;
-    const auto first = positiveNumber(std::string_view(text).substr(0, dash));
-    const auto last = positiveNumber(std::string_view(text).substr(dash + 1));
-    if (!first || !last || *first > *last) return std::nullopt;
-    return std::pair{*first, *last};
-}
 
 std::optional<ReportArgs> parse(const std::vector<std::string>& words) {
     ReportArgs a;
@@ -159,13 +117,9 @@ int report(const ReportArgs& a) {
     request.lang = lang;
     request.rows = {0, count};
     if (a.rows) {
-        if (static_cast<std::size_t>(a.rows->second) > count) {
-            std::cerr << kReportCliTexts[reporttext::RowsOutside] << a.rows->first << "-" << a.rows->second
-                      << kReportCliTexts[reporttext::RowsInTable] << count << "\n";
-            return Usage;
-        }
+        if (!rowsFit(*a.rows, count)) return Usage;
         request.rows = {static_cast<std::size_t>(a.rows->first - 1),
-                        static_cast<std::size_t>(a.rows->second - a.rows->first + 1)};
+                        static_cast<std::size_t>(a.rows->last - a.rows->first + 1)};
     }
     request.options = a.options;
     if (!a.options.autoWidth) request.screenWidths = storedWidths(*a.kind);
@@ -189,7 +143,7 @@ int report(const ReportArgs& a) {
         return FileProblem;
     }
     for (int i = 1; i <= outcome.files; ++i)
-        std::cout << kReportCliTexts[reporttext::Written] << pageFileName(a.output, i) << "\n";
+        std::cout << kWrittenText[0] << pageFileName(a.output, i) << "\n";
     return Ok;
 }
 

@@ -1,5 +1,6 @@
 // vardo-cli: the program's core without windows.
 #include "AnalysisCommands.h"
+#include "CliSupport.h"
 #include "CliTexts.h"
 #include "DeviceFailure.h"
 #include "EditCommands.h"
@@ -126,17 +127,6 @@ LeadingOptions readLeadingOptions(const std::vector<std::string>& words, std::si
     }
     return o;
 }
-
-// Message boxes become lines on standard error; questions take their safe answer.
-struct ConsolePrompt : Prompt {
-    Answer ask(std::string_view text, Buttons buttons, Answer, Icon) override {
-        std::cerr << text << "\n";
-        return buttons == Buttons::Ok            ? Answer::Ok
-               : buttons == Buttons::RetryCancel ? Answer::Cancel
-                                                 : Answer::No;
-    }
-    void inform(std::string_view text) override { std::cerr << text << "\n"; }
-};
 
 struct Args {
     std::vector<std::string> positional;
