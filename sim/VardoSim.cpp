@@ -234,14 +234,16 @@ struct Instrument {
     }
 };
 
+// Lives as long as the library is loaded: unloading it frees the instrument and every handle it gave out.
 Instrument& instrument() {
-    static Instrument* i = [] {
-        auto* made = new Instrument;
+    static Instrument i;
+    static const bool configured = [] {
         const char* env = std::getenv("VARDO_SIM");
-        made->configure(env ? env : "");
-        return made;
+        i.configure(env ? env : "");
+        return true;
     }();
-    return *i;
+    (void)configured;
+    return i;
 }
 
 } // namespace
