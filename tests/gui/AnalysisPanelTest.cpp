@@ -38,7 +38,7 @@ TEST_F(AnalysisPanel, TheNumbersFollowTheSelection) {
                                    QItemSelectionModel::ClearAndSelect);
     h.refreshNow();
     EXPECT_EQ(h.statistics().n, 5u);
-    EXPECT_TRUE(h.findChild<QLabel*>("StatisticsLines")->text().contains("20")) << "c5 needs 20 readings";
+    EXPECT_TRUE(h.linesText().contains("20")) << "c5 needs 20 readings";
 }
 
 TEST_F(AnalysisPanel, TheMinimumCoverIsAnUndoableChangeOfTheProject) {

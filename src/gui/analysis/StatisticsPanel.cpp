@@ -8,6 +8,7 @@
 #include "project/ProjectStore.h"
 
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -38,10 +39,12 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, const ProjectStore& store, Res
     minCover_->setSingleStep(1);
     minCover_->setKeyboardTracking(false);
     minCoverLabel_->setBuddy(minCover_);
-    lines_ = new QLabel(this);
+    lines_ = new QWidget(this);
     lines_->setObjectName("StatisticsLines");
-    lines_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lines_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    grid_ = new QGridLayout(lines_);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setVerticalSpacing(1);
+    grid_->setColumnStretch(0, 1);
     // The numbers scroll when they are many (a D table lists every diameter); the charts keep their room.
     auto* numbers = new QScrollArea(this);
     numbers->setWidget(lines_);
@@ -131,11 +134,24 @@ void StatisticsPanel::refreshNow() {
                          ? pick("Выделено строк: ", "Selected rows: ") + QString::number(last - first + 1)
                          : pick("Вся таблица", "Whole table")) +
                     "</b>");
-    QString table = "<table cellspacing=0 cellpadding=1>";
-    for (const auto& [label, value] : statisticsLines(stats_, kind, decimalSeparator(), currentLanguage()))
-        table += "<tr><td>" + QString::fromStdString(label).toHtmlEscaped() + "</td><td>&nbsp;&nbsp;<b>" +
-                 QString::fromStdString(value).toHtmlEscaped() + "</b></td></tr>";
-    lines_->setText(table + "</table>");
+    // A label wraps rather than pushing its value out of sight in a narrow panel.
+    while (QLayoutItem* item = grid_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    linesText_.clear();
+    int row = 0;
+    for (const auto& [label, value] : statisticsLines(stats_, kind, decimalSeparator(), currentLanguage())) {
+        auto* name = new QLabel(QString::fromStdString(label), lines_);
+        name->setWordWrap(true);
+        auto* number = new QLabel("<b>" + QString::fromStdString(value).toHtmlEscaped() + "</b>", lines_);
+        number->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        number->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        grid_->addWidget(name, row, 0);
+        grid_->addWidget(number, row++, 1);
+        linesText_ += QString::fromStdString(label + "\t" + value + "\n");
+    }
+    grid_->setRowStretch(row, 1);
     histogram_->setData(store_.isOpen() ? coverHistogram(store_, kind, first, last) : Histogram{1, 0, {}},
                         cmin, stats_.c5, stats_.c10);
     if (profile_) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QDoubleSpinBox;
+class QGridLayout;
 class QLabel;
 
 namespace vardo {
@@ -35,6 +36,8 @@ public:
     void refreshNow();
     void retranslate();
     const CoverStatistics& statistics() const { return stats_; }
+    // The lines shown, "label TAB value" each.
+    const QString& linesText() const { return linesText_; }
     HistogramChart* histogram() const { return histogram_; }
     ProfileChart* profile() const { return profile_; }
 
@@ -49,7 +52,9 @@ private:
     QLabel* title_;
     QLabel* minCoverLabel_;
     QDoubleSpinBox* minCover_;
-    QLabel* lines_;
+    QWidget* lines_;
+    QGridLayout* grid_;
+    QString linesText_;
     HistogramChart* histogram_;
     ProfileChart* profile_ = nullptr;
     QTimer settle_;
