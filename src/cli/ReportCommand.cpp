@@ -6,6 +6,7 @@
 #include "ReportExport.h"
 #include "ReportLayout.h"
 
+#include "analysis/MinCoverSetting.h"
 #include "app/Folders.h"
 #include "app/Prompt.h"
 #include "app/SettingsKeys.h"
@@ -64,6 +65,8 @@ std::optional<ReportArgs> parse(const std::vector<std::string>& words) {
             a.options.projectComment = false;
         } else if (w == "--screen-widths") {
             a.options.autoWidth = false;
+        } else if (w == "--statistics") {
+            a.options.statistics = true;
         } else if (w == "--no-page-breaks") {
             a.pageBreaks = false;
         } else if (w.empty() || w[0] == '-' || !a.project.empty()) {
@@ -86,13 +89,18 @@ struct OpenProject {
     ~OpenProject() { store.RemoveTempDir(); }
 };
 
-// The column widths the window last stored, from its settings file (defaults when there is none).
-std::vector<int> storedWidths(ResultKind kind) {
+// The window's settings file (its keys' defaults when there is none).
+std::string settingsPath() {
     const DataFolderCandidates folders = dataFolderCandidates();
     std::string settings = folders.primary + kSettingsFileName;
     if (!fileExists(settings) && fileExists(folders.fallback + kSettingsFileName))
         settings = folders.fallback + kSettingsFileName;
-    const Profile profile(settings);
+    return settings;
+}
+
+// The column widths the window last stored.
+std::vector<int> storedWidths(ResultKind kind) {
+    const Profile profile(settingsPath());
     const char* suffix = kind == ResultKind::H ? "H" : kind == ResultKind::D ? "D" : "Scan";
     std::vector<int> widths;
     for (int c = 0; c < tableColumnCount(kind); ++c)
@@ -110,6 +118,8 @@ char numericDecimalSeparator() {
 int report(const ReportArgs& a) {
     OpenProject p;
     if (!p.store.OpenProject(a.project, OpenFor::Reading)) return FileProblem;
+    // The statistics judge against the project's minimum cover, else the window's default.
+    if (a.options.statistics) p.store.setMinCoverDefault(minCoverSetting(Profile(settingsPath())));
     const Language lang = currentLanguage();
     const std::size_t count = tableRowCount(p.store, *a.kind);
     ReportRequest request;

@@ -42,6 +42,7 @@ const char* kUsage = R"(usage: vardo-cli [--lang ru|en] [--demo] COMMAND [ARGS]
                                  cover statistics of a table or its rows FIRST-LAST (from 1; scan: runs)
   report PROJECT.expl --table h|d|scan -o FILE.pdf|.html|.txt|.png|.jpg|.bmp [--rows FIRST-LAST]
          [--comments] [--no-project-comment] [--screen-widths] [--paper a4|letter] [--no-page-breaks]
+         [--statistics]
                                  the table's report as the window prints it (pictures: a file a page)
   sort PROJECT.expl --table h|d|scan --by date|time|number|d|h|rebar|key [--desc] [--rows FIRST-LAST]
                                  sort a table or its rows FIRST-LAST (from 1; scan: runs) and save
@@ -76,6 +77,7 @@ const char* kUsageRu = R"(Использование: vardo-cli [--lang ru|en] [
                                  (с 1; scan: серии)
   report ПРОЕКТ.expl --table h|d|scan -o ФАЙЛ.pdf|.html|.txt|.png|.jpg|.bmp [--rows ПЕРВАЯ-ПОСЛЕДНЯЯ]
          [--comments] [--no-project-comment] [--screen-widths] [--paper a4|letter] [--no-page-breaks]
+         [--statistics]
                                  отчет по таблице, как его печатает окно (рисунки: файл на страницу)
   sort ПРОЕКТ.expl --table h|d|scan --by date|time|number|d|h|rebar|key [--desc] [--rows ПЕРВАЯ-ПОСЛЕДНЯЯ]
                                  отсортировать таблицу или её строки ПЕРВАЯ-ПОСЛЕДНЯЯ (с 1; scan: серии)

@@ -29,7 +29,8 @@ QString withMnemonic(const QString& caption, int position) {
 }
 const char* const kReportSwitches[][2] = {{"itmConfReportAddProjComment", "ReportAddProjComment"},
                                           {"itmConfReportAddComments", "ReportAddComments"},
-                                          {"itmConfReportAutoWidth", "ReportAutoWidth"}};
+                                          {"itmConfReportAutoWidth", "ReportAutoWidth"},
+                                          {"itmConfReportAddStatistics", "ReportAddStatistics"}};
 } // namespace
 
 WindowMenus::WindowMenus(QMainWindow& window, Profile& settings, StatusBar& status, Hooks hooks)
@@ -201,6 +202,7 @@ void WindowMenus::retranslate() {
     const bool ru = currentLanguage() == Language::Russian;
     action("AExportCsv")->setText(ru ? "Таблица в CSV..." : "Table as CSV...");
     action("itmStatistics")->setText(ru ? "Панель статистики" : "Statistics panel");
+    action("itmConfReportAddStatistics")->setText(ru ? "Добавлять статистику" : "Add statistics");
     menus_["itmExport"]->setTitle(ru ? "Экспорт" : "Export");
     const std::pair<const char*, msg::Id> submenus[] = {{"itmLanguage", msg::LanguageMenu},
                                                         {"itmReportParam", msg::Report},

@@ -1,5 +1,6 @@
 #include "reports/ReportContent.h"
 
+#include "analysis/StatisticsTexts.h"
 #include "project/CommentFile.h"
 #include "project/ProjectStore.h"
 #include "reports/ReportNames.h"
@@ -12,6 +13,27 @@
 #include <numeric>
 
 namespace vardo {
+
+namespace {
+
+ReportStatistics statisticsOf(const ProjectStore& store, ResultKind kind, RowRange rows, char separator,
+                              Language lang) {
+    ReportStatistics s;
+    if (rows.count == 0) {
+        // first..first-1 would read as "the whole table".
+        s.numbers = coverStatistics(std::vector<float>{}, store.minCover());
+        s.histogram = coverHistogram(std::span<const float>{});
+    } else {
+        const int first = static_cast<int>(rows.first);
+        const int last = static_cast<int>(rows.first + rows.count - 1);
+        s.numbers = coverStatistics(store, kind, first, last, store.minCover());
+        s.histogram = coverHistogram(store, kind, first, last);
+    }
+    s.lines = statisticsLines(s.numbers, kind, separator, lang);
+    return s;
+}
+
+} // namespace
 
 std::optional<ReportContent> ReportContent::make(const ProjectStore& store, const ReportRequest& request,
                                                  Problem* problem) {
@@ -45,6 +67,8 @@ std::optional<ReportContent> ReportContent::make(const ProjectStore& store, cons
         c.commentLookup_ =
             CommentLookup(store.commentPath(), kCommentSections[static_cast<std::size_t>(request.kind)]);
     }
+    if (request.options.statistics)
+        c.statistics_ = statisticsOf(store, request.kind, c.rows_, request.decimalSeparator, request.lang);
     return c;
 }
 

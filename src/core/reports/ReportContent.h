@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/CoverStatistics.h"
+#include "analysis/Histogram.h"
 #include "project/ResultRecord.h"
 #include "reports/ColumnWidths.h"
 #include "reports/CommentLookup.h"
@@ -16,11 +18,21 @@ namespace vardo {
 
 class ProjectStore;
 
-// The three switches of Parameters ▸ Report.
+// The switches of Parameters ▸ Report.
 struct ReportOptions {
     bool projectComment = true; // "ReportAddProjComment"
     bool comments = false;      // "ReportAddComments"
     bool autoWidth = true;      // "ReportAutoWidth"
+    bool statistics = false;    // "ReportAddStatistics"
+};
+
+// The statistics block printed after the rows: the numbers of exactly the printed rows (for Scan the
+// points of the printed runs) against the project's minimum cover, the lines the window's panel shows,
+// and the histogram of H.
+struct ReportStatistics {
+    CoverStatistics numbers;
+    std::vector<std::pair<std::string, std::string>> lines; // label, value
+    Histogram histogram;
 };
 
 struct ReportRequest {
@@ -61,6 +73,9 @@ public:
     // The cells of report row i (from 0), left to right; out is reused.
     void cells(std::size_t i, std::vector<std::string>& out) const;
     std::vector<std::string> cells(std::size_t i) const;
+    // Null when the statistics are not printed.
+    const ReportStatistics* statistics() const { return statistics_ ? &*statistics_ : nullptr; }
+    char decimalSeparator() const { return separator_; }
 
 private:
     ReportContent(const ProjectStore& store) : store_(&store) {}
@@ -78,6 +93,7 @@ private:
     std::vector<std::string> headings_;
     std::vector<int> widths_;
     CommentLookup commentLookup_;
+    std::optional<ReportStatistics> statistics_;
 };
 
 } // namespace vardo

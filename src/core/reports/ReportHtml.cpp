@@ -1,5 +1,7 @@
+#include "reports/HistogramBins.h"
 #include "reports/ReportContent.h"
 #include "reports/ReportExports.h"
+#include "reports/ReportTexts.h"
 
 #include <cstdio>
 #include <string>
@@ -73,6 +75,9 @@ std::string head(const ReportContent& c) {
            "td { font-size: 10pt; }\n"
            "thead { display: table-header-group; }\n"
            "tr { break-inside: avoid; page-break-inside: avoid; }\n"
+           "h2 { font-size: 12pt; font-weight: bold; margin: 12pt 0 4pt; break-after: avoid; }\n"
+           "table.statistics { table-layout: auto; margin-bottom: 8pt; }\n"
+           "table.statistics td { text-align: left; }\n"
            "</style>\n</head>\n<body>\n<h1>";
     appendText(out, c.title());
     out += "</h1>\n<p class=\"created\">";
@@ -92,6 +97,45 @@ std::string head(const ReportContent& c) {
         out += "</th>";
     }
     out += "</tr>\n</thead>\n<tbody>\n";
+    return out;
+}
+
+void cell(std::string& out, const char* tag, std::string_view text) {
+    out.append("<").append(tag).append(">");
+    appendText(out, text);
+    out.append("</").append(tag).append(">");
+}
+
+// The statistics as a second table of label and value, and the histogram as a table of its bins.
+std::string statisticsBlock(const ReportContent& c) {
+    const ReportStatistics* s = c.statistics();
+    if (!s) return {};
+    const Language lang = c.lang();
+    std::string out = "<h2>";
+    appendText(out, reportText(rtext::Statistics, lang));
+    out += "</h2>\n<table class=\"statistics\">\n<tbody>\n";
+    for (const auto& [label, value] : s->lines) {
+        out += "<tr>";
+        cell(out, "td", label);
+        cell(out, "td", value);
+        out += "</tr>\n";
+    }
+    out += "</tbody>\n</table>\n";
+    const Histogram& h = s->histogram;
+    if (h.counts.empty()) return out;
+    out += "<table class=\"statistics histogram\">\n<caption>";
+    appendText(out, reportText(rtext::Histogram, lang));
+    out += "</caption>\n<thead>\n<tr>";
+    cell(out, "th", reportText(rtext::CoverAxis, lang));
+    cell(out, "th", reportText(rtext::BinReadings, lang));
+    out += "</tr>\n</thead>\n<tbody>\n";
+    for (std::size_t bin = 0; bin < h.counts.size(); ++bin) {
+        out += "<tr>";
+        cell(out, "td", binRangeText(h, bin, c.decimalSeparator()));
+        cell(out, "td", std::to_string(h.counts[bin]));
+        out += "</tr>\n";
+    }
+    out += "</tbody>\n</table>\n";
     return out;
 }
 
@@ -117,7 +161,7 @@ bool writeReportHtml(const ReportContent& content, const ReportSink& sink, const
         }
         if (progress && (i + 1) % kProgressRows == 0 && !progress(i + 1, rows)) return false;
     }
-    out += "</tbody>\n</table>\n</body>\n</html>\n";
+    out += "</tbody>\n</table>\n" + statisticsBlock(content) + "</body>\n</html>\n";
     return sink(out);
 }
 

@@ -1,5 +1,7 @@
+#include "reports/HistogramBins.h"
 #include "reports/ReportContent.h"
 #include "reports/ReportExports.h"
+#include "reports/ReportTexts.h"
 
 #include <algorithm>
 #include <string>
@@ -12,6 +14,7 @@ namespace {
 constexpr std::size_t kWidestColumn = 40; // longer texts wrap
 constexpr std::string_view kGap = "  ";
 constexpr std::size_t kProgressRows = 4096;
+constexpr std::size_t kWidestBar = 40; // the histogram's longest bar, in characters
 
 bool isContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -113,6 +116,7 @@ public:
                     !progress(c_.rowCount() / 2 + i / 2, c_.rowCount()))
                     return false;
             }
+            if (page + 1 == pages) statistics();
             if (paged) {
                 out_ += '\n';
                 centred(out_, std::to_string(page + 1) + " / " + std::to_string(pages), total_);
@@ -160,6 +164,50 @@ private:
                 line.pop_back();
             out_.append(line).append("\n");
         }
+    }
+
+    // Two or three columns padded to their widest text, after a blank line and a heading.
+    void table(std::string_view heading, const std::vector<std::vector<std::string>>& rows) {
+        out_.append("\n").append(heading).append("\n\n");
+        std::vector<std::size_t> widths;
+        for (const auto& r : rows) {
+            widths.resize(std::max(widths.size(), r.size()));
+            for (std::size_t col = 0; col < r.size(); ++col)
+                widths[col] = std::max(widths[col], displayWidth(r[col]));
+        }
+        for (const auto& r : rows) {
+            std::string line;
+            for (std::size_t col = 0; col < r.size(); ++col) {
+                if (col > 0) line += kGap;
+                pad(line, r[col], widths[col]);
+            }
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            out_.append(line).append("\n");
+        }
+    }
+
+    void statistics() {
+        const ReportStatistics* s = c_.statistics();
+        if (!s) return;
+        const Language lang = c_.lang();
+        std::vector<std::vector<std::string>> rows;
+        for (const auto& [label, value] : s->lines)
+            rows.push_back({label, value});
+        table(reportText(rtext::Statistics, lang), rows);
+        const Histogram& h = s->histogram;
+        if (h.counts.empty()) return;
+        const std::size_t top = std::max<std::size_t>(1, *std::max_element(h.counts.begin(), h.counts.end()));
+        rows = {{std::string(reportText(rtext::CoverAxis, lang)),
+                 std::string(reportText(rtext::BinReadings, lang))}};
+        for (std::size_t bin = 0; bin < h.counts.size(); ++bin) {
+            // A bin with any reading shows at least one mark.
+            const std::size_t bar =
+                h.counts[bin] == 0 ? 0 : std::max<std::size_t>(1, h.counts[bin] * kWidestBar / top);
+            rows.push_back({binRangeText(h, bin, c_.decimalSeparator()), std::to_string(h.counts[bin]),
+                            std::string(bar, '#')});
+        }
+        table(reportText(rtext::Histogram, lang), rows);
     }
 
     bool flush() {

@@ -19,6 +19,10 @@ enum Id : int {
     PaperTooSmall,
     CannotWrite,
     CannotWriteHint,
+    Statistics,
+    Histogram,
+    CoverAxis,
+    BinReadings,
 };
 } // namespace rtext
 
@@ -36,8 +40,9 @@ inline constexpr auto kReportTexts = makePairs(
     "Не удалось записать отчет в файл ", "Cannot write the report to the file ",
     "Проверьте права на папку и свободное место на диске. Прежний файл, если он был, не изменен.",
     "Check the folder's permissions and the free disk space. An earlier file of that name, if any, is "
-    "unchanged.");
-static_assert(kReportTexts.size() == rtext::CannotWriteHint + 1, "every text name has its pair");
+    "unchanged.",
+    "Статистика", "Statistics", "Гистограмма H", "Histogram of H", "H, мм", "H, mm", "Значений", "Readings");
+static_assert(kReportTexts.size() == rtext::BinReadings + 1, "every text name has its pair");
 
 inline std::string_view reportText(rtext::Id id, Language lang) {
     return kReportTexts.get(static_cast<std::size_t>(id), lang);

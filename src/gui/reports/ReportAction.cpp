@@ -79,6 +79,7 @@ void runReport(const ReportWindowParts& parts) {
     request.options.projectComment = readSettingBool(parts.settings, "Config", "ReportAddProjComment");
     request.options.comments = readSettingBool(parts.settings, "Config", "ReportAddComments");
     request.options.autoWidth = readSettingBool(parts.settings, "Config", "ReportAutoWidth");
+    request.options.statistics = readSettingBool(parts.settings, "Config", "ReportAddStatistics");
     for (int c = 0; c < tableColumnCount(kind); ++c)
         request.screenWidths.push_back(grid ? grid->columnWidth(c) : 0);
     request.paper = parts.paper ? *parts.paper : defaultPrinterPaper();

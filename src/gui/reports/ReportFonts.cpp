@@ -27,6 +27,10 @@ QFont reportFont(ReportFont which) {
         font.setPointSizeF(10);
         font.setBold(true);
         break;
+    case ReportFont::Section:
+        font.setPointSizeF(12);
+        font.setBold(true);
+        break;
     }
     return font;
 }

@@ -9,6 +9,10 @@ namespace vardo::gui {
 namespace {
 constexpr double kEpsilon = 1e-6;
 constexpr double kPageNumberHeight = ReportLayout::kMinBandHeight;
+// Texts beyond these are not measured for the statistics table's widths: a scan table of many runs
+// repeats the same few widths, and a longer text wraps all the same.
+constexpr std::size_t kMeasuredStatisticsLines = 2000;
+constexpr double kStatisticsPadding = 16;
 
 bool before(const ReportLayout::Position& a, const ReportLayout::Position& b) {
     return a.item < b.item || (a.item == b.item && a.line < b.line);
@@ -39,13 +43,73 @@ ReportLayout::ReportLayout(const ReportContent& content)
         headingLines = std::max(headingLines, heading_->lineCount(content_.heading(c), textWidth(c)));
     headingHeight_ = std::max(kMinBandHeight, headingLines * heading_->lineHeight() + 2 * kGapY);
     bodyHeight_ = geometry_.content.height() - headingHeight_ - kPageNumberHeight;
+    endItem_ = static_cast<long long>(content_.rowCount());
     // A page must hold the start of the title band and, on later pages, one line of a row.
     fits_ = geometry_.content.width() > 0 && bodyHeight_ >= pieceHeight(-1, 1, true) &&
-            bodyHeight_ >= pieceHeight(0, 1, true);
+            bodyHeight_ >= std::max(kMinBandHeight, cell_->lineHeight() + 2 * kGapY);
+    if (content_.statistics()) {
+        measureStatistics();
+        // The heading with one line under it on a page of their own.
+        fits_ = fits_ && histogramHeight_ > 0 &&
+                bodyHeight({endItem_, 0}) >= kStatisticsHeadingHeight + pieceHeight(endItem_ + 1, 1, true);
+        const ReportStatistics& s = *content_.statistics();
+        endItem_ += 1 + static_cast<long long>(s.lines.size()) + (s.histogram.counts.empty() ? 0 : 1);
+    }
     if (fits_)
         starts_.push_back({-1, 0});
     else
         done_ = true;
+}
+
+void ReportLayout::measureStatistics() {
+    const auto& lines = content_.statistics()->lines;
+    double label = 0, value = 0;
+    for (std::size_t i = 0; i < lines.size() && i < kMeasuredStatisticsLines; ++i) {
+        label = std::max(label, cell_->width(lines[i].first));
+        value = std::max(value, cell_->width(lines[i].second));
+    }
+    const double table = std::max<double>(content_.totalWidth(), 2 * kMinBandHeight);
+    const double padding = 2 * kGapX + kStatisticsPadding;
+    statisticsWidths_[0] = std::min(label + padding, std::floor(table * 0.6));
+    statisticsWidths_[1] = std::min(value + padding, table - statisticsWidths_[0]);
+    // On a page without the column headings; a paper too low for the whole picture gets a lower one.
+    histogramHeight_ = std::min(kHistogramHeight, bodyHeight_ + headingHeight_);
+}
+
+ReportLayout::Part ReportLayout::partOf(long long item) const {
+    const auto rows = static_cast<long long>(content_.rowCount());
+    if (item < 0) return Part::Title;
+    if (item < rows) return Part::Row;
+    if (item == rows) return Part::StatisticsHeading;
+    const ReportStatistics* s = content_.statistics();
+    if (s && item - rows <= static_cast<long long>(s->lines.size())) return Part::StatisticsLine;
+    return Part::Histogram;
+}
+
+std::size_t ReportLayout::statisticsLine(long long item) const {
+    return static_cast<std::size_t>(item - static_cast<long long>(content_.rowCount()) - 1);
+}
+
+double ReportLayout::statisticsLeft(int column) const {
+    return geometry_.content.left() + (column > 0 ? statisticsWidths_[0] : 0);
+}
+
+double ReportLayout::statisticsWidth(int column) const {
+    return statisticsWidths_[column > 0 ? 1 : 0];
+}
+
+double ReportLayout::statisticsTextWidth(int column) const {
+    return statisticsWidth(column) - 2 * kGapX;
+}
+
+double ReportLayout::bodyHeight(Position start) const {
+    return start.item < static_cast<long long>(content_.rowCount()) ? bodyHeight_
+                                                                    : bodyHeight_ + headingHeight_;
+}
+
+bool ReportLayout::hasHeadings(int page) const {
+    return page >= 0 && page < pageCount() &&
+           starts_[static_cast<std::size_t>(page)].item < static_cast<long long>(content_.rowCount());
 }
 
 const TextMeasure& ReportLayout::measure(ReportFont font) const {
@@ -73,16 +137,40 @@ double ReportLayout::textWidth(int column) const {
 }
 
 double ReportLayout::lineHeightOf(long long item) const {
-    return item < 0 ? creation_->lineHeight() : cell_->lineHeight();
+    switch (partOf(item)) {
+    case Part::Title:
+        return creation_->lineHeight();
+    case Part::StatisticsHeading:
+        return kStatisticsHeadingHeight;
+    case Part::Histogram:
+        return histogramHeight_;
+    default:
+        return cell_->lineHeight();
+    }
 }
 
 double ReportLayout::pieceHeight(long long item, int lines, bool first) const {
+    const Part part = partOf(item);
+    if (part == Part::StatisticsHeading || part == Part::Histogram) return lineHeightOf(item);
     const double h = std::max(kMinBandHeight, lines * lineHeightOf(item) + 2 * kGapY);
     return item < 0 && first ? h + kTitleTextHeight : h;
 }
 
 int ReportLayout::itemLines(long long item) const {
-    if (item < 0) return creation_->lineCount(content_.creationText(), textWidth(-1));
+    switch (partOf(item)) {
+    case Part::Title:
+        return creation_->lineCount(content_.creationText(), textWidth(-1));
+    case Part::StatisticsLine: {
+        const auto& [label, value] = content_.statistics()->lines[statisticsLine(item)];
+        return std::max(cell_->lineCount(label, statisticsTextWidth(0)),
+                        cell_->lineCount(value, statisticsTextWidth(1)));
+    }
+    case Part::StatisticsHeading:
+    case Part::Histogram:
+        return 1;
+    case Part::Row:
+        break;
+    }
     content_.cells(static_cast<std::size_t>(item), cells_);
     int lines = 1;
     for (std::size_t c = 0; c < cells_.size(); ++c)
@@ -92,24 +180,28 @@ int ReportLayout::itemLines(long long item) const {
 
 ReportLayout::Position ReportLayout::layPage(Position pos, const std::function<void(const Piece&)>& visit,
                                              bool* stuck) const {
+    const double body = bodyHeight(pos);
     double y = 0;
     while (!atEnd(pos)) {
         const int remaining = itemLines(pos.item) - pos.line;
         const bool first = pos.line == 0;
         const double h = pieceHeight(pos.item, remaining, first);
-        if (y + h <= bodyHeight_ + kEpsilon) {
+        // The statistics heading never ends a page: the first line under it comes along.
+        const double keep =
+            partOf(pos.item) == Part::StatisticsHeading ? pieceHeight(pos.item + 1, 1, true) : 0;
+        if (y + h + keep <= body + kEpsilon) {
             if (visit) visit({pos.item, pos.line, remaining, y, h});
             y += h;
             pos = {pos.item + 1, 0};
             continue;
         }
         // A row that fits a page of its own starts the next page; a taller one is split between lines.
-        if (first && y > 0 && h <= bodyHeight_ + kEpsilon) break;
+        if (first && y > 0 && h + keep <= body + kEpsilon) break;
         const double extra = pos.item < 0 && first ? kTitleTextHeight : 0;
-        const double space = bodyHeight_ - y - extra;
+        const double space = body - y - extra;
         int n = static_cast<int>(std::floor((space - 2 * kGapY + kEpsilon) / lineHeightOf(pos.item)));
         n = std::min(n, remaining - 1);
-        if (n > 0 && pieceHeight(pos.item, n, first) > bodyHeight_ - y + kEpsilon) n = 0;
+        if (n > 0 && pieceHeight(pos.item, n, first) > body - y + kEpsilon) n = 0;
         if (n <= 0) {
             if (y <= 0 && stuck) *stuck = true;
             break;
@@ -140,9 +232,9 @@ bool ReportLayout::paginate(std::chrono::milliseconds budget) {
 
 void ReportLayout::paginateAll(const std::function<bool(std::size_t, std::size_t)>& progress) {
     while (!paginate(std::chrono::milliseconds(100))) {
-        if (progress &&
-            !progress(static_cast<std::size_t>(std::max(0LL, starts_.back().item)), content_.rowCount()))
-            return;
+        const auto row =
+            std::clamp<long long>(starts_.back().item, 0, static_cast<long long>(content_.rowCount()));
+        if (progress && !progress(static_cast<std::size_t>(row), content_.rowCount())) return;
     }
 }
 

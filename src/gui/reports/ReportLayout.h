@@ -24,14 +24,17 @@ struct ReportGeometry {
 // The band layout of a report: the title band on the first page, the headings on every page, one framed
 // row per record whose cells all grow to the tallest wrapped text, and the page number band at the foot.
 // A row that does not fit the rest of a page starts the next one; a row taller than a whole page is split
-// between lines and continues on the pages after, so nothing is lost.
+// between lines and continues on the pages after, so nothing is lost. With statistics, the rows are
+// followed by a heading (kept with the first line under it), a framed two-column table of the lines and
+// the histogram; pages that hold nothing but these go without the column headings.
 //
 // Pages are found lazily: pagination runs in steps (paginate), and a page can be drawn as soon as it is
 // known. Only the start of each page is kept, so a million rows need a few hundred kilobytes.
 class ReportLayout {
 public:
-    // A piece of the flow on a page: the title band (item -1) or a report row (item >= 0), showing the
-    // item's lines [firstLine, firstLine + lineCount).
+    // A piece of the flow on a page: the title band (item -1), a report row (item >= 0) or a part of
+    // the statistics block (items from rowCount() on, see partOf), showing the item's lines
+    // [firstLine, firstLine + lineCount).
     struct Piece {
         long long item = 0;
         int firstLine = 0;
@@ -67,6 +70,20 @@ public:
 
     // The pieces of a known page, top to bottom below the title band and headings where they are.
     std::vector<Piece> pieces(int page) const;
+    // Whether a known page carries the column headings: every page with the title or a row does.
+    bool hasHeadings(int page) const;
+
+    // What an item is, and for a statistics line its index in the content's lines.
+    enum class Part { Title, Row, StatisticsHeading, StatisticsLine, Histogram };
+    Part partOf(long long item) const;
+    std::size_t statisticsLine(long long item) const;
+
+    // The statistics table: the label column's left edge and width, then the value column's.
+    double statisticsLeft(int column) const;
+    double statisticsWidth(int column) const;
+    double histogramHeight() const { return histogramHeight_; }
+    static constexpr double kStatisticsHeadingHeight = 40; // a gap above the heading's line
+    static constexpr double kHistogramHeight = 300;
 
     // Band geometry.
     double headingHeight() const { return headingHeight_; }
@@ -81,20 +98,30 @@ public:
     // (column -1: the creation line).
     const TextMeasure& measure(ReportFont font) const;
     double textWidth(int column) const;
+    double statisticsTextWidth(int column) const;
     double pieceHeight(long long item, int lines, bool first) const;
 
 private:
     int itemLines(long long item) const;
     double lineHeightOf(long long item) const;
+    void measureStatistics();
+    // Below the title band or the headings on a page that starts at start.
+    double bodyHeight(Position start) const;
     // Lays out one page from start: calls visit for each piece and returns where the next page starts.
     Position layPage(Position start, const std::function<void(const Piece&)>& visit, bool* stuck) const;
-    bool atEnd(Position p) const { return p.item >= static_cast<long long>(content_.rowCount()); }
+    bool atEnd(Position p) const { return p.item >= endItem_; }
+    bool isRow(long long item) const {
+        return item >= 0 && item < static_cast<long long>(content_.rowCount());
+    }
 
     const ReportContent& content_;
     ReportGeometry geometry_;
     std::unique_ptr<TextMeasure> creation_, heading_, cell_;
     double headingHeight_ = kMinBandHeight;
     double bodyHeight_ = 0; // below the headings and above the page numbers
+    long long endItem_ = 0; // past the last row, or past the statistics when they are printed
+    double statisticsWidths_[2] = {0, 0};
+    double histogramHeight_ = 0;
     std::vector<double> lefts_;
     std::vector<Position> starts_; // where each known page starts
     std::size_t laid_ = 0;         // pages whose end is known

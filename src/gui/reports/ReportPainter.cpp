@@ -1,10 +1,13 @@
 #include "ReportPainter.h"
 
+#include "HistogramPainter.h"
 #include "ReportFonts.h"
 #include "ReportLayout.h"
 
 #include <QPaintDevice>
 #include <QPainter>
+
+#include "reports/ReportTexts.h"
 
 namespace vardo::gui {
 
@@ -26,9 +29,9 @@ public:
         p_.setBrush(Qt::NoBrush);
     }
 
-    // Lines [first, first + count) of a text, centred in rect both ways.
+    // Lines [first, first + count) of a text in rect, centred vertically and, unless left, horizontally.
     void text(const QRectF& rect, ReportFont font, const std::string& utf8, double wrapWidth, int first,
-              int count) {
+              int count, bool left = false) {
         const TextMeasure& m = layout_.measure(font);
         const auto lines = m.lines(utf8, wrapWidth);
         const int from = std::min<int>(first, static_cast<int>(lines.size()));
@@ -38,7 +41,7 @@ public:
         double y = rect.top() + (rect.height() - (to - from) * m.lineHeight()) / 2;
         for (int i = from; i < to; ++i, y += m.lineHeight()) {
             const auto& line = lines[static_cast<std::size_t>(i)];
-            const double x = rect.left() + (rect.width() - line.width) / 2;
+            const double x = left ? rect.left() : rect.left() + (rect.width() - line.width) / 2;
             p_.drawText(QPointF(x, y + m.ascent()), line.text);
         }
     }
@@ -92,6 +95,35 @@ public:
         }
     }
 
+    void statisticsHeading(double top) {
+        const QRectF content = layout_.geometry().content;
+        const QRectF band(content.left(), top, content.width(), ReportLayout::kStatisticsHeadingHeight);
+        p_.setFont(fontForDevice(reportFont(ReportFont::Section), *p_.device()));
+        p_.drawText(band.adjusted(0, 0, 0, -ReportLayout::kGapY - 2),
+                    Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                    qs(std::string(reportText(rtext::Statistics, layout_.content().lang()))));
+    }
+
+    void statisticsLine(const ReportLayout::Piece& piece, double top) {
+        const auto& [label, value] =
+            layout_.content().statistics()->lines[layout_.statisticsLine(piece.item)];
+        for (int col = 0; col < 2; ++col) {
+            const QRectF cell(layout_.statisticsLeft(col), top, layout_.statisticsWidth(col), piece.height);
+            frame(cell, false);
+            text(cell.adjusted(ReportLayout::kGapX, ReportLayout::kGapY, -ReportLayout::kGapX,
+                               -ReportLayout::kGapY),
+                 ReportFont::Cell, col == 0 ? label : value, layout_.statisticsTextWidth(col),
+                 piece.firstLine, piece.lineCount, true);
+        }
+    }
+
+    void histogram(const ReportLayout::Piece& piece, double top) {
+        const ReportContent& c = layout_.content();
+        const QRectF rect(layout_.geometry().content.left(), top, c.totalWidth(), piece.height);
+        paintHistogram(p_, rect, *c.statistics(), layout_.measure(ReportFont::Creation), c.lang(),
+                       c.decimalSeparator());
+    }
+
     void pageNumber(int page) {
         const QRectF content = layout_.geometry().content;
         const QRectF band(content.left(), content.bottom() - ReportLayout::kMinBandHeight, content.width(),
@@ -129,11 +161,30 @@ void paintReportPage(QPainter& painter, const ReportLayout& layout, int page, st
         p.title(piece, top + piece.top);
         headingTop = top + piece.top + piece.height;
     }
-    p.headings(headingTop);
-    // Row pieces are placed below the title piece; the headings sit between them.
-    const double rowsTop = top + layout.headingHeight();
-    for (const auto& piece : pieces)
-        if (piece.item >= 0) p.row(piece, rowsTop + piece.top, mark);
+    // Row pieces are placed below the title piece; the headings sit between them. A page of statistics
+    // alone has none.
+    const bool headings = layout.hasHeadings(page);
+    if (headings) p.headings(headingTop);
+    const double rowsTop = top + (headings ? layout.headingHeight() : 0);
+    for (const auto& piece : pieces) {
+        const double y = rowsTop + piece.top;
+        switch (layout.partOf(piece.item)) {
+        case ReportLayout::Part::Title:
+            break;
+        case ReportLayout::Part::Row:
+            p.row(piece, y, mark);
+            break;
+        case ReportLayout::Part::StatisticsHeading:
+            p.statisticsHeading(y);
+            break;
+        case ReportLayout::Part::StatisticsLine:
+            p.statisticsLine(piece, y);
+            break;
+        case ReportLayout::Part::Histogram:
+            p.histogram(piece, y);
+            break;
+        }
+    }
     p.pageNumber(page);
 }
 

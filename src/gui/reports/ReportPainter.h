@@ -21,7 +21,8 @@ struct CellMark {
 void useReportUnits(QPainter& painter);
 
 // Paints one known page of the layout in report units: the title band (first page), the headings, the
-// framed rows and "page / pages" (the count followed by "…" while pagination is still running).
+// framed rows, the statistics block when it is printed, and "page / pages" (the count followed by "…"
+// while pagination is still running).
 void paintReportPage(QPainter& painter, const ReportLayout& layout, int page,
                      std::optional<CellMark> mark = std::nullopt);
 

@@ -92,6 +92,17 @@ int TextMeasure::lineCount(std::string_view utf8, double width) const {
             .size());
 }
 
+double TextMeasure::width(std::string_view utf8) const {
+    const double quick = quickWidth(utf8);
+    if (quick >= 0) return quick;
+    double widest = 0;
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    for (const QString& line :
+         QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split('\n'))
+        widest = std::max(widest, metrics_.horizontalAdvance(line));
+    return widest;
+}
+
 std::vector<TextMeasure::Line> TextMeasure::lines(std::string_view utf8, double width) const {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     const double quick = quickWidth(utf8);

@@ -24,6 +24,8 @@ public:
     double ascent() const { return ascent_; }
 
     int lineCount(std::string_view utf8, double width) const;
+    // The width of the text on one line (its longest line when it has several).
+    double width(std::string_view utf8) const;
 
     struct Line {
         QString text;
