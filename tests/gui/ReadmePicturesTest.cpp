@@ -16,7 +16,7 @@ TEST_F(GuiTest, DISABLED_ReadmePictures) {
     const QString folder = out ? out : "docs";
     for (const char* lang : {"en", "ru"}) {
         settle(std::string("[Config]\nLangId=") + (lang[0] == 'e' ? "Eng" : "Rus") +
-               "\nClockSynchro=N\n[FormMain]\nWidth=760\nHeight=480\n"
+               "\nClockSynchro=N\n[FormMain]\nWidth=1020\nHeight=560\n"
                "HeightStringGridH=240\nWidthStringGridH_0=70\nWidthStringGridH_1=70\nWidthStringGridH_2=60\n"
                "WidthStringGridH_3=60\nWidthStringGridH_4=60\nWidthStringGridH_5=90\n");
         open("variant=1;h=24;d=9;runs=5;seed=7");

@@ -44,6 +44,7 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, const ProjectStore& store, Res
     grid_ = new QGridLayout(lines_);
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setVerticalSpacing(1);
+    grid_->setSizeConstraint(QLayout::SetMinimumSize); // scrolls rather than squeezing lines together
     grid_->setColumnStretch(0, 1);
     // The numbers scroll when they are many (a D table lists every diameter); the charts keep their room.
     auto* numbers = new QScrollArea(this);
