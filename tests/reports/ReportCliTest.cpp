@@ -76,6 +76,27 @@ TEST_F(ReportCli, PdfHoldsTheTitleHeadingsEveryRowAndThePageNumbers) {
     EXPECT_NE(fonts.out.find("LiberationSans"), std::string::npos) << fonts.out;
 }
 
+TEST_F(ReportCli, StatisticsOfTheRowsAskedFollowThem) {
+    const Ran run = report("report Obj5.expl --table h --rows 3-7 -o Obj5.pdf --statistics");
+    ASSERT_EQ(run.status, 0) << run.out;
+    if (!hasPdftotext()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const Ran text = shell("pdftotext -layout '" + dir.file("Obj5.pdf") + "' -");
+    ASSERT_EQ(text.status, 0);
+    const std::string flat = withoutBlanks(text.out);
+    const auto at = flat.find("Statistics");
+    ASSERT_NE(at, std::string::npos) << text.out;
+    EXPECT_LT(flat.find(dateText(spec.h[6]) + timeText(spec.h[6])), at) << "after the last row";
+    EXPECT_NE(flat.find("Readings5", at), std::string::npos) << text.out;
+    EXPECT_NE(flat.find("HistogramofH", at), std::string::npos);
+    EXPECT_NE(flat.find("1/1"), std::string::npos);
+
+    const Ran russian = report("--lang ru report Obj5.expl --table h -o Obj5.txt --statistics");
+    ASSERT_EQ(russian.status, 0) << russian.out;
+    const std::string txt = readFile(dir.file("Obj5.txt"));
+    EXPECT_NE(txt.find("Статистика"), std::string::npos);
+    EXPECT_NE(withoutBlanks(txt).find("Значений60"), std::string::npos);
+}
+
 TEST_F(ReportCli, PicturesAreOneFileAPageAt150Dpi) {
     const Ran run = report("report Obj5.expl --table h -o Obj5.png --paper a4");
     ASSERT_EQ(run.status, 0) << run.out;

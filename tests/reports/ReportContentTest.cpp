@@ -124,5 +124,48 @@ TEST(CommentLookup, FindsWhatTheCommentFileReads) {
     EXPECT_EQ(CommentLookup(dir.file("missing.ini"), "CommentH").find("N01"), "");
 }
 
+// The statistics count exactly the printed rows: a block, the points of the printed runs, and nothing
+// for a block of no rows (which must not read as "the whole table").
+TEST(ReportContent, StatisticsCoverThePrintedRowsOnlyWhenAsked) {
+    TempDir dir;
+    ReportProjectSpec spec;
+    spec.h = hRecords(10);
+    for (std::uint8_t p = 1; p <= 3; ++p)
+        spec.scan.push_back(makeScanPoint(7, p));
+    for (std::uint8_t p = 1; p <= 2; ++p)
+        spec.scan.push_back(makeScanPoint(8, p));
+    ReportStore project(dir.path(), spec);
+    ReportOptions on;
+    on.statistics = true;
+
+    EXPECT_EQ(ReportContent::make(project.store(), request(ResultKind::H, {2, 5}))->statistics(), nullptr);
+    struct Case {
+        ResultKind kind;
+        RowRange rows;
+        std::size_t n;
+    };
+    const Case cases[] = {
+        {ResultKind::H, {2, 5}, 5}, {ResultKind::H, {0, 10}, 10},  {ResultKind::H, {3, 0}, 0},
+        {ResultKind::H, {0, 0}, 0}, {ResultKind::Scan, {1, 1}, 2}, {ResultKind::Scan, {0, 2}, 5},
+    };
+    for (const auto& c : cases) {
+        const auto content = ReportContent::make(project.store(), request(c.kind, c.rows, on));
+        ASSERT_NE(content->statistics(), nullptr);
+        const ReportStatistics& s = *content->statistics();
+        EXPECT_EQ(s.numbers.n, c.n) << c.rows.first << "+" << c.rows.count;
+        std::size_t binned = 0;
+        for (const auto count : s.histogram.counts)
+            binned += count;
+        EXPECT_EQ(binned, c.n);
+        ASSERT_FALSE(s.lines.empty());
+        EXPECT_EQ(s.lines[0], (std::pair<std::string, std::string>{"Readings", std::to_string(c.n)}));
+    }
+    const auto block = ReportContent::make(project.store(), request(ResultKind::H, {2, 5}, on));
+    float lowest = spec.h[2].Thickness;
+    for (std::size_t i = 2; i < 7; ++i)
+        lowest = std::min(lowest, spec.h[i].Thickness);
+    EXPECT_FLOAT_EQ(static_cast<float>(block->statistics()->numbers.min), lowest);
+}
+
 } // namespace
 } // namespace vardo::test

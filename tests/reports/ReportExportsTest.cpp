@@ -117,6 +117,44 @@ TEST_F(ReportExports, TextWithoutPageBreaksIsOnePageWithoutNumbers) {
     EXPECT_NE(text.find("and a second line"), std::string::npos);
 }
 
+// With statistics the exports are the same up to the end of the rows, then the statistics follow.
+TEST_F(ReportExports, StatisticsFollowTheRowsInBothExports) {
+    ReportRequest r;
+    r.kind = ResultKind::H;
+    r.rows = {0, 3};
+    r.options = {true, true, true, true};
+    r.projectComment = "Мост";
+    const auto withStatistics = ReportContent::make(project->store(), r);
+    const std::string html = collect([&](const ReportSink& s) { return writeReportHtml(*content, s); });
+    const std::string htmlOn =
+        collect([&](const ReportSink& s) { return writeReportHtml(*withStatistics, s); });
+    EXPECT_EQ(html.find("Statistics"), std::string::npos);
+    const auto rowsEnd = html.find("</tbody>\n</table>\n") + 18;
+    // The style sheet grows; everything from the title to the last row is the same.
+    const auto bodyAt = html.find("<body>");
+    EXPECT_EQ(htmlOn.substr(htmlOn.find("<body>"), rowsEnd - bodyAt), html.substr(bodyAt, rowsEnd - bodyAt));
+    const std::string tail = htmlOn.substr(htmlOn.find("<body>") + rowsEnd - bodyAt);
+    EXPECT_EQ(tail.find("<h2>Statistics</h2>\n<table class=\"statistics\">"), 0u) << tail;
+    EXPECT_NE(tail.find("<tr><td>Readings</td><td>3</td></tr>"), std::string::npos);
+    EXPECT_NE(tail.find("<caption>Histogram of H</caption>"), std::string::npos);
+    EXPECT_NE(tail.find("<th>H, mm</th><th>Readings</th>"), std::string::npos);
+
+    const std::string text = collect([&](const ReportSink& s) { return writeReportText(*content, {}, s); });
+    const std::string textOn =
+        collect([&](const ReportSink& s) { return writeReportText(*withStatistics, {}, s); });
+    EXPECT_EQ(text.find("Statistics"), std::string::npos);
+    ASSERT_EQ(textOn.substr(0, text.size()), text);
+    const auto lines = linesOf(textOn.substr(text.size()));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "Statistics");
+    EXPECT_EQ(lines[3].substr(0, lines[3].find_first_of("0123456789")).size(),
+              lines[4].substr(0, lines[4].find_first_of("0123456789")).size())
+        << "values start in one column";
+    EXPECT_EQ(lines[3].substr(0, 8), "Readings");
+    EXPECT_EQ(lines[3].substr(lines[3].find_last_of(' ') + 1), "3");
+    EXPECT_NE(textOn.find("Histogram of H"), std::string::npos);
+}
+
 TEST(ReportFile, AFailedWriteLeavesNoFileAndTheOldOneWhole) {
     TempDir dir;
     const std::string path = dir.file("Obj5.txt");

@@ -123,9 +123,10 @@ private:
         p_.setPen(pen(1.0));
         const double w = m_.width(label);
         const double y = area_.top() + row * m_.lineHeight();
-        // Beside the line, on the side with room for it.
-        text(QPointF(x + 3 + w > area_.right() ? x - 3 : x + 3, y), label,
-             x + 3 + w > area_.right() ? Qt::AlignRight : Qt::AlignLeft);
+        // Beside the line, on the side with room for it, on white so another mark's line never crosses it.
+        const double left = x + 3 + w > area_.right() ? x - 3 - w : x + 3;
+        p_.fillRect(QRectF(left - 1, y, w + 2, m_.lineHeight()), Qt::white);
+        text(QPointF(left, y), label, Qt::AlignLeft);
     }
 
     void marks() {
