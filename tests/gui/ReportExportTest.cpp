@@ -20,8 +20,8 @@ using gui::ExportOutcome;
 class ReportExportTest : public ::testing::Test {
 protected:
     ReportExportTest() {
-        spec.h = hRecords(70); // two pages
-        project = std::make_unique<ReportStore>(dir.path(), spec);
+        fixture.h = hRecords(70); // two pages
+        project = std::make_unique<ReportStore>(dir.path(), fixture);
         ReportRequest r;
         r.kind = ResultKind::H;
         r.rows = {0, 70};
@@ -33,7 +33,7 @@ protected:
     }
 
     TempDir dir;
-    ReportProjectSpec spec;
+    ReportProjectFixture fixture;
     std::unique_ptr<ReportStore> project;
     std::optional<ReportContent> content;
     std::unique_ptr<gui::ReportLayout> layout;

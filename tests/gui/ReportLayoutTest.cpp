@@ -44,12 +44,12 @@ protected:
         layout.reset();
         content.reset();
         project.reset(); // one store on the project at a time
-        spec.h = hRecords(rows);
+        fixture.h = hRecords(rows);
         for (const auto& [row, text] : comments)
-            spec.hComments[CommentKey(spec.h[row])] = text;
+            fixture.hComments[CommentKey(fixture.h[row])] = text;
         const std::string folder = dir.file(std::to_string(++made));
         std::filesystem::create_directories(folder);
-        project = std::make_unique<ReportStore>(folder, spec);
+        project = std::make_unique<ReportStore>(folder, fixture);
         ReportRequest r;
         r.kind = ResultKind::H;
         r.rows = {0, rows};
@@ -71,7 +71,7 @@ protected:
 
     TempDir dir;
     int made = 0;
-    ReportProjectSpec spec;
+    ReportProjectFixture fixture;
     std::unique_ptr<ReportStore> project;
     std::optional<ReportContent> content;
     std::unique_ptr<ReportLayout> layout;

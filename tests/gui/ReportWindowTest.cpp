@@ -36,16 +36,16 @@ int pdfPages(const std::string& pdf) {
 class ReportWindow : public GuiTest {
 protected:
     void openSite(std::uint32_t rows, const std::string& settings = kEnglish) {
-        spec.h = hRecords(rows);
-        spec.d = {makeRecord(ResultKind::D, 1, 5)};
+        fixture.h = hRecords(rows);
+        fixture.d = {makeRecord(ResultKind::D, 1, 5)};
         for (std::uint8_t p = 1; p <= 4; ++p)
-            spec.scan.push_back(makeScanPoint(3, p));
-        if (rows > 4) spec.hComments[CommentKey(spec.h[4])] = "fifth";
-        spec.hComments[CommentKey(spec.h[rows > 10 ? rows - 10 : rows - 1])] = "the Needle";
-        spec.projectComment = "Bridge";
+            fixture.scan.push_back(makeScanPoint(3, p));
+        if (rows > 4) fixture.hComments[CommentKey(fixture.h[4])] = "fifth";
+        fixture.hComments[CommentKey(fixture.h[rows > 10 ? rows - 10 : rows - 1])] = "the Needle";
+        fixture.projectComment = "Bridge";
         std::filesystem::create_directories(dir.file("site"));
         {
-            ReportStore site(dir.file("site"), spec);
+            ReportStore site(dir.file("site"), fixture);
             project = site.save();
         }
         settle(settings);
@@ -87,16 +87,18 @@ protected:
         return shown;
     }
     std::vector<std::string> row(ResultKind kind, std::size_t i, bool comment = false) const {
-        const auto& records = kind == ResultKind::H ? spec.h : kind == ResultKind::D ? spec.d : spec.scan;
+        const auto& records = kind == ResultKind::H   ? fixture.h
+                              : kind == ResultKind::D ? fixture.d
+                                                      : fixture.scan;
         auto cells = rowCells(kind, records[i], gui::decimalSeparator(), Language::English);
         if (comment)
-            cells.push_back(spec.hComments.count(CommentKey(records[i]))
-                                ? spec.hComments.at(CommentKey(records[i]))
+            cells.push_back(fixture.hComments.count(CommentKey(records[i]))
+                                ? fixture.hComments.at(CommentKey(records[i]))
                                 : "");
         return cells;
     }
 
-    ReportProjectSpec spec;
+    ReportProjectFixture fixture;
     std::string project;
     std::function<void(gui::PreviewWindow&)> onPreview;
 };

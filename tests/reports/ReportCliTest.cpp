@@ -32,10 +32,10 @@ Ran shell(const std::string& command) {
 class ReportCli : public ::testing::Test {
 protected:
     ReportCli() {
-        spec.h = hRecords(60);
-        spec.hComments[CommentKey(spec.h[59])] = "the last one";
-        spec.projectComment = "Bridge";
-        ReportStore store(dir.path(), spec);
+        fixture.h = hRecords(60);
+        fixture.hComments[CommentKey(fixture.h[59])] = "the last one";
+        fixture.projectComment = "Bridge";
+        ReportStore store(dir.path(), fixture);
         project = store.save();
     }
     Ran report(const std::string& args) {
@@ -45,7 +45,7 @@ protected:
     static bool hasPdftotext() { return shell("command -v pdftotext").status == 0; }
 
     TempDir dir;
-    ReportProjectSpec spec;
+    ReportProjectFixture fixture;
     std::string project;
 };
 
@@ -65,7 +65,7 @@ TEST_F(ReportCli, PdfHoldsTheTitleHeadingsEveryRowAndThePageNumbers) {
     EXPECT_NE(text.out.find("Bridge"), std::string::npos);
     const std::string flat = withoutBlanks(text.out);
     EXPECT_NE(flat.find("DateTimeNumberD,mmH,mmRebarComment"), std::string::npos) << text.out;
-    for (const auto& r : spec.h)
+    for (const auto& r : fixture.h)
         EXPECT_NE(flat.find(dateText(r) + timeText(r) + numberText(r) + diameterText(r)), std::string::npos)
             << "row " << r.Number;
     EXPECT_NE(flat.find("thelastone"), std::string::npos);
@@ -85,7 +85,7 @@ TEST_F(ReportCli, StatisticsOfTheRowsAskedFollowThem) {
     const std::string flat = withoutBlanks(text.out);
     const auto at = flat.find("Statistics");
     ASSERT_NE(at, std::string::npos) << text.out;
-    EXPECT_LT(flat.find(dateText(spec.h[6]) + timeText(spec.h[6])), at) << "after the last row";
+    EXPECT_LT(flat.find(dateText(fixture.h[6]) + timeText(fixture.h[6])), at) << "after the last row";
     EXPECT_NE(flat.find("Readings5", at), std::string::npos) << text.out;
     EXPECT_NE(flat.find("HistogramofH", at), std::string::npos);
     EXPECT_NE(flat.find("1/1"), std::string::npos);
@@ -122,10 +122,10 @@ TEST_F(ReportCli, TextInRussianWithTheRowsAsked) {
     EXPECT_NE(text.find("ВАРДО. Измерения толщины защитного слоя"), std::string::npos);
     EXPECT_NE(text.find("(отчет создан "), std::string::npos);
     EXPECT_EQ(text.find("Bridge"), std::string::npos);
-    EXPECT_EQ(text.find(timeText(spec.h[1])), std::string::npos);
+    EXPECT_EQ(text.find(timeText(fixture.h[1])), std::string::npos);
     for (std::size_t i = 2; i < 7; ++i)
-        EXPECT_NE(text.find(timeText(spec.h[i]) + "  " + numberText(spec.h[i])), std::string::npos);
-    EXPECT_EQ(text.find(timeText(spec.h[7])), std::string::npos);
+        EXPECT_NE(text.find(timeText(fixture.h[i]) + "  " + numberText(fixture.h[i])), std::string::npos);
+    EXPECT_EQ(text.find(timeText(fixture.h[7])), std::string::npos);
     EXPECT_NE(text.find("1 / 1"), std::string::npos);
 }
 

@@ -26,12 +26,12 @@ std::vector<std::string> withComment(std::vector<std::string> cells, std::string
 
 TEST(ReportContent, BlockRowsCarryTheirOwnCellsAndComments) {
     TempDir dir;
-    ReportProjectSpec spec;
-    spec.h = hRecords(10);
-    spec.hComments[CommentKey(spec.h[2])] = "row 3";
-    spec.hComments[CommentKey(spec.h[6])] = "row 7\r\nsecond line";
-    spec.hComments[CommentKey(spec.h[7])] = "row 8 is outside the block";
-    ReportStore project(dir.path(), spec);
+    ReportProjectFixture fixture;
+    fixture.h = hRecords(10);
+    fixture.hComments[CommentKey(fixture.h[2])] = "row 3";
+    fixture.hComments[CommentKey(fixture.h[6])] = "row 7\r\nsecond line";
+    fixture.hComments[CommentKey(fixture.h[7])] = "row 8 is outside the block";
+    ReportStore project(dir.path(), fixture);
 
     const auto c = ReportContent::make(project.store(), request(ResultKind::H, {2, 5}, {true, true, true}));
     ASSERT_TRUE(c.has_value());
@@ -39,7 +39,7 @@ TEST(ReportContent, BlockRowsCarryTheirOwnCellsAndComments) {
     for (std::size_t i = 0; i < 5; ++i) {
         const std::string comment = i == 0 ? "row 3" : i == 4 ? "row 7\r\nsecond line" : "";
         EXPECT_EQ(c->cells(i),
-                  withComment(rowCells(ResultKind::H, spec.h[2 + i], '.', Language::English), comment))
+                  withComment(rowCells(ResultKind::H, fixture.h[2 + i], '.', Language::English), comment))
             << "report row " << i;
     }
     EXPECT_EQ(c->columnCount(), 7);
@@ -50,13 +50,13 @@ TEST(ReportContent, BlockRowsCarryTheirOwnCellsAndComments) {
 
 TEST(ReportContent, ScanRowsAreRunsAndTheOptionsChangeTheColumnsAndTheCreationLine) {
     TempDir dir;
-    ReportProjectSpec spec;
+    ReportProjectFixture fixture;
     for (std::uint8_t p = 1; p <= 3; ++p)
-        spec.scan.push_back(makeScanPoint(7, p));
+        fixture.scan.push_back(makeScanPoint(7, p));
     for (std::uint8_t p = 1; p <= 2; ++p)
-        spec.scan.push_back(makeScanPoint(8, p));
-    spec.scanComments[CommentKey(spec.scan[3])] = "second run";
-    ReportStore project(dir.path(), spec);
+        fixture.scan.push_back(makeScanPoint(8, p));
+    fixture.scanComments[CommentKey(fixture.scan[3])] = "second run";
+    ReportStore project(dir.path(), fixture);
 
     ReportRequest r = request(ResultKind::Scan, {0, 2}, {true, true, true});
     r.lang = Language::Russian;
@@ -64,9 +64,10 @@ TEST(ReportContent, ScanRowsAreRunsAndTheOptionsChangeTheColumnsAndTheCreationLi
     const auto c = ReportContent::make(project.store(), r);
     ASSERT_TRUE(c.has_value());
     ASSERT_EQ(c->rowCount(), 2u);
-    EXPECT_EQ(c->cells(0), withComment(rowCells(ResultKind::Scan, spec.scan[0], ',', Language::Russian), ""));
+    EXPECT_EQ(c->cells(0),
+              withComment(rowCells(ResultKind::Scan, fixture.scan[0], ',', Language::Russian), ""));
     EXPECT_EQ(c->cells(1),
-              withComment(rowCells(ResultKind::Scan, spec.scan[3], ',', Language::Russian), "second run"));
+              withComment(rowCells(ResultKind::Scan, fixture.scan[3], ',', Language::Russian), "second run"));
     EXPECT_EQ(c->heading(5), "Комментарий");
     EXPECT_EQ(c->title(), "ВАРДО. Измерения в режиме сканирования");
     EXPECT_NE(c->creationText().find("\nBridge\nspan 2"), std::string::npos);
@@ -82,9 +83,9 @@ TEST(ReportContent, ScanRowsAreRunsAndTheOptionsChangeTheColumnsAndTheCreationLi
 
 TEST(ReportContent, EmptyTablesAndRangesBeyondTheTable) {
     TempDir dir;
-    ReportProjectSpec spec;
-    spec.h = hRecords(3);
-    ReportStore project(dir.path(), spec);
+    ReportProjectFixture fixture;
+    fixture.h = hRecords(3);
+    ReportStore project(dir.path(), fixture);
     const auto empty = ReportContent::make(project.store(), request(ResultKind::D, {0, 0}));
     ASSERT_TRUE(empty.has_value());
     EXPECT_EQ(empty->rowCount(), 0u);
@@ -128,13 +129,13 @@ TEST(CommentLookup, FindsWhatTheCommentFileReads) {
 // for a block of no rows (which must not read as "the whole table").
 TEST(ReportContent, StatisticsCoverThePrintedRowsOnlyWhenAsked) {
     TempDir dir;
-    ReportProjectSpec spec;
-    spec.h = hRecords(10);
+    ReportProjectFixture fixture;
+    fixture.h = hRecords(10);
     for (std::uint8_t p = 1; p <= 3; ++p)
-        spec.scan.push_back(makeScanPoint(7, p));
+        fixture.scan.push_back(makeScanPoint(7, p));
     for (std::uint8_t p = 1; p <= 2; ++p)
-        spec.scan.push_back(makeScanPoint(8, p));
-    ReportStore project(dir.path(), spec);
+        fixture.scan.push_back(makeScanPoint(8, p));
+    ReportStore project(dir.path(), fixture);
     ReportOptions on;
     on.statistics = true;
 
@@ -161,9 +162,9 @@ TEST(ReportContent, StatisticsCoverThePrintedRowsOnlyWhenAsked) {
         EXPECT_EQ(s.lines[0], (std::pair<std::string, std::string>{"Readings", std::to_string(c.n)}));
     }
     const auto block = ReportContent::make(project.store(), request(ResultKind::H, {2, 5}, on));
-    float lowest = spec.h[2].Thickness;
+    float lowest = fixture.h[2].Thickness;
     for (std::size_t i = 2; i < 7; ++i)
-        lowest = std::min(lowest, spec.h[i].Thickness);
+        lowest = std::min(lowest, fixture.h[i].Thickness);
     EXPECT_FLOAT_EQ(static_cast<float>(block->statistics()->numbers.min), lowest);
 }
 

@@ -34,11 +34,11 @@ std::vector<std::string> linesOf(const std::string& text) {
 class ReportExports : public ::testing::Test {
 protected:
     ReportExports() {
-        spec.h = hRecords(3);
-        spec.hComments[CommentKey(spec.h[0])] = "<b>&\"quoted\"</b>";
-        spec.hComments[CommentKey(spec.h[1])] =
+        fixture.h = hRecords(3);
+        fixture.hComments[CommentKey(fixture.h[0])] = "<b>&\"quoted\"</b>";
+        fixture.hComments[CommentKey(fixture.h[1])] =
             "a long comment that goes on and on well past forty characters in one line\r\nand a second line";
-        project = std::make_unique<ReportStore>(dir.path(), spec);
+        project = std::make_unique<ReportStore>(dir.path(), fixture);
         ReportRequest r;
         r.kind = ResultKind::H;
         r.rows = {0, 3};
@@ -48,7 +48,7 @@ protected:
     }
 
     TempDir dir;
-    ReportProjectSpec spec;
+    ReportProjectFixture fixture;
     std::unique_ptr<ReportStore> project;
     std::optional<ReportContent> content;
 };
@@ -112,7 +112,7 @@ TEST_F(ReportExports, TextWithoutPageBreaksIsOnePageWithoutNumbers) {
     const std::string text = collect([&](const ReportSink& s) { return writeReportText(*content, {}, s); });
     EXPECT_EQ(text.find('\f'), std::string::npos);
     EXPECT_EQ(text.find(" / "), std::string::npos);
-    for (const auto& r : spec.h)
+    for (const auto& r : fixture.h)
         EXPECT_NE(text.find(dateText(r) + "  " + timeText(r) + "  " + numberText(r)), std::string::npos);
     EXPECT_NE(text.find("and a second line"), std::string::npos);
 }

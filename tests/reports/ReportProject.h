@@ -15,7 +15,7 @@
 
 namespace vardo::test {
 
-struct ReportProjectSpec {
+struct ReportProjectFixture {
     std::vector<ResultRecord> h, d, scan;
     std::map<std::string, std::string> hComments, scanComments; // by comment key
     std::string projectComment;
@@ -29,25 +29,25 @@ inline std::vector<ResultRecord> hRecords(std::uint32_t n) {
     return out;
 }
 
-// An open store on a scratch folder holding spec; the caller may save it.
+// An open store on a scratch folder holding fixture; the caller may save it.
 class ReportStore {
 public:
-    ReportStore(const std::string& folder, const ReportProjectSpec& spec)
+    ReportStore(const std::string& folder, const ReportProjectFixture& fixture)
         : store_(prompt_, view_, viewState_,
                  StoreConfig{folder + "/work/", folder + "/fallback/", folder + "/prog/"}) {
         std::filesystem::create_directories(folder + "/work");
         path_ = folder + "/Obj5.expl";
         store_.CreateProject(path_);
-        for (const auto* list : {&spec.h, &spec.d, &spec.scan})
+        for (const auto* list : {&fixture.h, &fixture.d, &fixture.scan})
             for (const auto& r : *list)
                 store_.CheckNewResult(r);
         store_.ArchScanIndCreate();
         CommentFile comments = store_.comments();
-        for (const auto& [key, text] : spec.hComments)
+        for (const auto& [key, text] : fixture.hComments)
             comments.write(kCommentSections[0], key, text);
-        for (const auto& [key, text] : spec.scanComments)
+        for (const auto& [key, text] : fixture.scanComments)
             comments.write(kCommentSections[2], key, text);
-        if (!spec.projectComment.empty()) comments.write(kNoteSection, kNoteKey, spec.projectComment);
+        if (!fixture.projectComment.empty()) comments.write(kNoteSection, kNoteKey, fixture.projectComment);
     }
     ~ReportStore() { store_.RemoveTempDir(); }
 
