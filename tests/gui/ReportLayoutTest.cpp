@@ -40,7 +40,8 @@ std::string pdfText(const std::string& pdf) {
 
 class ReportLayoutTest : public ::testing::Test {
 protected:
-    void make(std::uint32_t rows, std::map<std::size_t, std::string> comments = {}, PaperSize paper = kA4) {
+    void make(std::uint32_t rows, std::map<std::size_t, std::string> comments = {}, PaperSize paper = kA4,
+              bool statistics = false) {
         layout.reset();
         content.reset();
         project.reset(); // one store on the project at a time
@@ -53,7 +54,7 @@ protected:
         ReportRequest r;
         r.kind = ResultKind::H;
         r.rows = {0, rows};
-        r.options = {true, true, true};
+        r.options = {true, true, true, statistics};
         r.paper = paper;
         content = ReportContent::make(project->store(), r);
         ASSERT_TRUE(content.has_value());
@@ -149,6 +150,47 @@ TEST_F(ReportLayoutTest, EmptyReportIsOnePageAndAPageTooShortIsRefused) {
     make(3, {}, PaperSize{210, 40});
     EXPECT_FALSE(layout->fits());
     EXPECT_EQ(layout->pageCount(), 0);
+}
+
+// The statistics take a page of their own when the rows fill the last one; that page has no column
+// headings, the heading never ends a page, and every line is laid out once, the histogram last.
+TEST_F(ReportLayoutTest, StatisticsFollowTheRowsOnAsManyPagesAsTheyNeed) {
+    make(200);
+    const auto rowsOnFirstPage = static_cast<std::uint32_t>(layout->pageFirstRows()[1]);
+    make(rowsOnFirstPage);
+    layout->paginateAll();
+    ASSERT_EQ(layout->pageCount(), 1) << "the rows fill one page";
+    make(rowsOnFirstPage, {}, kA4, true);
+    const auto pieces = allPieces();
+    ASSERT_EQ(layout->pageCount(), 2);
+    EXPECT_TRUE(layout->hasHeadings(0));
+    EXPECT_FALSE(layout->hasHeadings(1));
+    EXPECT_EQ(layout->pageFirstRows().size(), 1u) << "the text export's pages hold rows";
+    for (int page = 0; page < layout->pageCount(); ++page)
+        EXPECT_NE(layout->partOf(layout->pieces(page).back().item), ReportLayout::Part::StatisticsHeading);
+    const auto& lines = content->statistics()->lines;
+    std::vector<int> seen(lines.size());
+    for (const auto& p : pieces)
+        if (layout->partOf(p.item) == ReportLayout::Part::StatisticsLine)
+            ++seen[layout->statisticsLine(p.item)];
+    EXPECT_EQ(seen, std::vector<int>(lines.size(), 1));
+    EXPECT_EQ(layout->partOf(pieces.back().item), ReportLayout::Part::Histogram);
+
+    const std::string pdf = dir.file("Obj5.pdf");
+    ASSERT_EQ(gui::exportReport(*layout, gui::ExportFormat::Pdf, pdf).status,
+              gui::ExportOutcome::Status::Written);
+    const std::string text = pdfText(pdf);
+    if (text.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const auto secondPage = text.find('\f');
+    ASSERT_NE(secondPage, std::string::npos);
+    const std::string last = text.substr(secondPage);
+    EXPECT_EQ(last.find("Date"), std::string::npos) << last;
+    EXPECT_NE(last.find("Statistics"), std::string::npos) << last;
+    EXPECT_NE(last.find("Readings"), std::string::npos);
+    EXPECT_NE(last.find(std::to_string(rowsOnFirstPage)), std::string::npos);
+    std::string flat = last;
+    flat.erase(std::remove(flat.begin(), flat.end(), ' '), flat.end());
+    EXPECT_NE(flat.find("2/2"), std::string::npos);
 }
 
 // Painting a page at any resolution draws the same lines: what the layout counted is what is drawn.

@@ -149,6 +149,34 @@ TEST_F(ReportWindow, ABlockIsReportedWhenAskedWithItsComments) {
     EXPECT_TRUE(prompt.done());
 }
 
+TEST_F(ReportWindow, TheStatisticsSwitchAddsTheNumbersOfThePrintedBlock) {
+    openSite(12);
+    QAction* statistics = window->action("itmConfReportAddStatistics");
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(statistics->text(), "Add statistics");
+    std::optional<std::size_t> counted;
+    onPreview = [&](gui::PreviewWindow& p) {
+        const ReportStatistics* s = p.layout().content().statistics();
+        counted = s ? std::optional(s->numbers.n) : std::nullopt;
+    };
+    window->pages()->setCurrentIndex(1);
+    select(ResultKind::H, 2, 6);
+    prompt.expect("Generate a report on the selected block?", Answer::Yes);
+    window->action("AReport")->trigger();
+    EXPECT_EQ(counted, std::nullopt) << "off by default";
+
+    statistics->trigger();
+    EXPECT_NE(readFile(dir.file("Documents/Tornalab/Vardo/Vardo.ini")).find("ReportAddStatistics=1"),
+              std::string::npos);
+    prompt.expect("Generate a report on the selected block?", Answer::Yes);
+    window->action("AReport")->trigger();
+    EXPECT_EQ(counted, std::optional<std::size_t>(5));
+    EXPECT_TRUE(prompt.done());
+
+    window->action("ALangRus")->trigger();
+    EXPECT_EQ(statistics->text(), "Добавлять статистику");
+}
+
 TEST_F(ReportWindow, PaperTooSmallIsSaidAndNoReportIsAnnounced) {
     openSite(3);
     window->status().setGeneral("before");
