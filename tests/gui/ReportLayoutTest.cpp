@@ -167,14 +167,15 @@ TEST_F(ReportLayoutTest, StatisticsFollowTheRowsOnAsManyPagesAsTheyNeed) {
     EXPECT_FALSE(layout->hasHeadings(1));
     EXPECT_EQ(layout->pageFirstRows().size(), 1u) << "the text export's pages hold rows";
     for (int page = 0; page < layout->pageCount(); ++page)
-        EXPECT_NE(layout->partOf(layout->pieces(page).back().item), ReportLayout::Part::StatisticsHeading);
+        EXPECT_NE(layout->elementOf(layout->pieces(page).back().item),
+                  ReportLayout::Element::StatisticsHeading);
     const auto& lines = content->statistics()->lines;
     std::vector<int> seen(lines.size());
     for (const auto& p : pieces)
-        if (layout->partOf(p.item) == ReportLayout::Part::StatisticsLine)
+        if (layout->elementOf(p.item) == ReportLayout::Element::StatisticsLine)
             ++seen[layout->statisticsLine(p.item)];
     EXPECT_EQ(seen, std::vector<int>(lines.size(), 1));
-    EXPECT_EQ(layout->partOf(pieces.back().item), ReportLayout::Part::Histogram);
+    EXPECT_EQ(layout->elementOf(pieces.back().item), ReportLayout::Element::Histogram);
 
     const std::string pdf = dir.file("Obj5.pdf");
     ASSERT_EQ(gui::exportReport(*layout, gui::ExportFormat::Pdf, pdf).status,

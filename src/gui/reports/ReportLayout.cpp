@@ -76,14 +76,14 @@ void ReportLayout::measureStatistics() {
     histogramHeight_ = std::min(kHistogramHeight, bodyHeight_ + headingHeight_);
 }
 
-ReportLayout::Part ReportLayout::partOf(long long item) const {
+ReportLayout::Element ReportLayout::elementOf(long long item) const {
     const auto rows = static_cast<long long>(content_.rowCount());
-    if (item < 0) return Part::Title;
-    if (item < rows) return Part::Row;
-    if (item == rows) return Part::StatisticsHeading;
+    if (item < 0) return Element::Title;
+    if (item < rows) return Element::Row;
+    if (item == rows) return Element::StatisticsHeading;
     const ReportStatistics* s = content_.statistics();
-    if (s && item - rows <= static_cast<long long>(s->lines.size())) return Part::StatisticsLine;
-    return Part::Histogram;
+    if (s && item - rows <= static_cast<long long>(s->lines.size())) return Element::StatisticsLine;
+    return Element::Histogram;
 }
 
 std::size_t ReportLayout::statisticsLine(long long item) const {
@@ -137,12 +137,12 @@ double ReportLayout::textWidth(int column) const {
 }
 
 double ReportLayout::lineHeightOf(long long item) const {
-    switch (partOf(item)) {
-    case Part::Title:
+    switch (elementOf(item)) {
+    case Element::Title:
         return creation_->lineHeight();
-    case Part::StatisticsHeading:
+    case Element::StatisticsHeading:
         return kStatisticsHeadingHeight;
-    case Part::Histogram:
+    case Element::Histogram:
         return histogramHeight_;
     default:
         return cell_->lineHeight();
@@ -150,25 +150,25 @@ double ReportLayout::lineHeightOf(long long item) const {
 }
 
 double ReportLayout::pieceHeight(long long item, int lines, bool first) const {
-    const Part part = partOf(item);
-    if (part == Part::StatisticsHeading || part == Part::Histogram) return lineHeightOf(item);
+    const Element element = elementOf(item);
+    if (element == Element::StatisticsHeading || element == Element::Histogram) return lineHeightOf(item);
     const double h = std::max(kMinBandHeight, lines * lineHeightOf(item) + 2 * kGapY);
     return item < 0 && first ? h + kTitleTextHeight : h;
 }
 
 int ReportLayout::itemLines(long long item) const {
-    switch (partOf(item)) {
-    case Part::Title:
+    switch (elementOf(item)) {
+    case Element::Title:
         return creation_->lineCount(content_.creationText(), textWidth(-1));
-    case Part::StatisticsLine: {
+    case Element::StatisticsLine: {
         const auto& [label, value] = content_.statistics()->lines[statisticsLine(item)];
         return std::max(cell_->lineCount(label, statisticsTextWidth(0)),
                         cell_->lineCount(value, statisticsTextWidth(1)));
     }
-    case Part::StatisticsHeading:
-    case Part::Histogram:
+    case Element::StatisticsHeading:
+    case Element::Histogram:
         return 1;
-    case Part::Row:
+    case Element::Row:
         break;
     }
     content_.cells(static_cast<std::size_t>(item), cells_);
@@ -188,7 +188,7 @@ ReportLayout::Position ReportLayout::layPage(Position pos, const std::function<v
         const double h = pieceHeight(pos.item, remaining, first);
         // The statistics heading never ends a page: the first line under it comes along.
         const double keep =
-            partOf(pos.item) == Part::StatisticsHeading ? pieceHeight(pos.item + 1, 1, true) : 0;
+            elementOf(pos.item) == Element::StatisticsHeading ? pieceHeight(pos.item + 1, 1, true) : 0;
         if (y + h + keep <= body + kEpsilon) {
             if (visit) visit({pos.item, pos.line, remaining, y, h});
             y += h;

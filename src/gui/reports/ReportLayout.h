@@ -32,8 +32,8 @@ struct ReportGeometry {
 // known. Only the start of each page is kept, so a million rows need a few hundred kilobytes.
 class ReportLayout {
 public:
-    // A piece of the flow on a page: the title band (item -1), a report row (item >= 0) or a part of
-    // the statistics block (items from rowCount() on, see partOf), showing the item's lines
+    // A piece of the flow on a page: the title band (item -1), a report row (item >= 0) or an element of
+    // the statistics block (items from rowCount() on, see elementOf), showing the item's lines
     // [firstLine, firstLine + lineCount).
     struct Piece {
         long long item = 0;
@@ -74,8 +74,8 @@ public:
     bool hasHeadings(int page) const;
 
     // What an item is, and for a statistics line its index in the content's lines.
-    enum class Part { Title, Row, StatisticsHeading, StatisticsLine, Histogram };
-    Part partOf(long long item) const;
+    enum class Element { Title, Row, StatisticsHeading, StatisticsLine, Histogram };
+    Element elementOf(long long item) const;
     std::size_t statisticsLine(long long item) const;
 
     // The statistics table: the label column's left edge and width, then the value column's.

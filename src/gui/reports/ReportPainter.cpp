@@ -168,19 +168,19 @@ void paintReportPage(QPainter& painter, const ReportLayout& layout, int page, st
     const double rowsTop = top + (headings ? layout.headingHeight() : 0);
     for (const auto& piece : pieces) {
         const double y = rowsTop + piece.top;
-        switch (layout.partOf(piece.item)) {
-        case ReportLayout::Part::Title:
+        switch (layout.elementOf(piece.item)) {
+        case ReportLayout::Element::Title:
             break;
-        case ReportLayout::Part::Row:
+        case ReportLayout::Element::Row:
             p.row(piece, y, mark);
             break;
-        case ReportLayout::Part::StatisticsHeading:
+        case ReportLayout::Element::StatisticsHeading:
             p.statisticsHeading(y);
             break;
-        case ReportLayout::Part::StatisticsLine:
+        case ReportLayout::Element::StatisticsLine:
             p.statisticsLine(piece, y);
             break;
-        case ReportLayout::Part::Histogram:
+        case ReportLayout::Element::Histogram:
             p.histogram(piece, y);
             break;
         }
