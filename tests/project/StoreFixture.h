@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "text/Language.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -47,8 +48,27 @@ struct FakeViewState : ViewState {
     void restore(const ViewSnapshot& v) override { current = v; }
 };
 
+// A fixture file, copied once into a folder of this test process: opening a project locks it, and tests run
+// side by side, each in its own process.
 inline std::string fixture(const std::string& name) {
-    return std::string(VARDO_FIXTURES) + "/" + name;
+    struct Copies {
+        std::string folder;
+        Copies() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "vardo-fixtures-XXXXXX").string();
+            if (mkdtemp(pattern.data())) folder = pattern;
+        }
+        ~Copies() {
+            std::error_code ignored;
+            if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+        }
+    };
+    static const Copies copies;
+    const std::string source = std::string(VARDO_FIXTURES) + "/" + name;
+    if (copies.folder.empty()) return source;
+    const std::string copy = copies.folder + "/" + name;
+    std::error_code ignored;
+    if (!std::filesystem::exists(copy, ignored)) std::filesystem::copy_file(source, copy, ignored);
+    return std::filesystem::exists(copy, ignored) ? copy : source;
 }
 
 class StoreTest : public ::testing::Test {
