@@ -73,7 +73,7 @@ void Workspace::minCoverEdited(double mm) {
         if (!store_.SetMinCover(mm))
             status_.setGeneral(pick("Минимальный слой не изменён", "The minimum cover was not changed"));
         for (auto* panel : panels_)
-            panel->refreshSoon();
+            panel->dataChanged();
     });
 }
 

@@ -87,8 +87,8 @@ StatisticsPanel::StatisticsPanel(QWidget* parent, const ProjectStore& store, Res
             [this] { refreshSoon(); });
     connect(page.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { refreshSoon(); });
-    connect(page.grid()->model(), &QAbstractItemModel::modelReset, this, [this] { refreshSoon(); });
-    connect(page.grid()->model(), &QAbstractItemModel::rowsInserted, this, [this] { refreshSoon(); });
+    connect(page.grid()->model(), &QAbstractItemModel::modelReset, this, [this] { dataChanged(); });
+    connect(page.grid()->model(), &QAbstractItemModel::rowsInserted, this, [this] { dataChanged(); });
     retranslate();
 }
 
@@ -96,7 +96,13 @@ void StatisticsPanel::retranslate() {
     minCoverLabel_->setText(pick("Мин. слой, мм:", "Min. cover, mm:"));
     minCover_->setToolTip(pick("Минимальная толщина защитного слоя по проекту (0 — не задана)",
                                "The minimum cover the design asks for (0: not set)"));
+    dataChanged();
     refreshNow();
+}
+
+void StatisticsPanel::dataChanged() {
+    counted_ = false;
+    refreshSoon();
 }
 
 void StatisticsPanel::rowsOfSelection(int& first, int& last) const {
@@ -129,6 +135,17 @@ void StatisticsPanel::refreshNow() {
     const QSignalBlocker quiet(minCover_);
     minCover_->setValue(cmin);
     minCover_->setEnabled(store_.isOpen());
+    if (profile_) {
+        const int run = page_.grid()->currentIndex().row();
+        profile_->setData(store_.isOpen() && run >= 0 ? runProfile(store_, run) : std::vector<ProfilePoint>{},
+                          cmin);
+    }
+    // Moving the current row over a whole table changes nothing counted: a million rows are not read again.
+    if (counted_ && first == countedFirst_ && last == countedLast_ && cmin == countedCover_) return;
+    counted_ = true;
+    countedFirst_ = first;
+    countedLast_ = last;
+    countedCover_ = cmin;
     stats_ = store_.isOpen() ? coverStatistics(store_, kind, first, last, cmin) : CoverStatistics{};
     title_->setText("<b>" +
                     (last >= first
@@ -155,11 +172,6 @@ void StatisticsPanel::refreshNow() {
     grid_->setRowStretch(row, 1);
     histogram_->setData(store_.isOpen() ? coverHistogram(store_, kind, first, last) : Histogram{1, 0, {}},
                         cmin, stats_.c5, stats_.c10);
-    if (profile_) {
-        const int run = page_.grid()->currentIndex().row();
-        profile_->setData(store_.isOpen() && run >= 0 ? runProfile(store_, run) : std::vector<ProfilePoint>{},
-                          cmin);
-    }
 }
 
 } // namespace vardo::gui

@@ -33,6 +33,8 @@ public:
     std::function<void(double)> minCoverEdited;
 
     void refreshSoon();
+    // The rows or the values changed: count again.
+    void dataChanged();
     void refreshNow();
     void retranslate();
     const CoverStatistics& statistics() const { return stats_; }
@@ -59,6 +61,9 @@ private:
     ProfileChart* profile_ = nullptr;
     QTimer settle_;
     CoverStatistics stats_;
+    bool counted_ = false; // stats_ are of the rows and minimum cover below
+    int countedFirst_ = 0, countedLast_ = -1;
+    double countedCover_ = 0;
 };
 
 } // namespace vardo::gui
