@@ -2,6 +2,7 @@
 #include "reports/ReportContent.h"
 #include "reports/ReportExports.h"
 #include "reports/ReportTexts.h"
+#include "workspace/HtmlText.h"
 
 #include <cstdio>
 #include <string>
@@ -11,36 +12,6 @@ namespace vardo {
 namespace {
 
 constexpr std::size_t kProgressRows = 4096;
-
-// Escaped for an element's text; line breaks become <br>.
-void appendText(std::string& out, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\r':
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out += "<br>";
-            break;
-        case '\n':
-            out += "<br>";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
 
 std::string percent(double value) {
     char buf[32];
@@ -59,7 +30,7 @@ std::string head(const ReportContent& c) {
     std::string out = "<!DOCTYPE html>\n<html lang=\"";
     out += c.lang() == Language::Russian ? "ru" : "en";
     out += "\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    appendText(out, c.title());
+    appendHtmlText(out, c.title());
     out += "</title>\n<style>\n@page { size: " + millimetres(paper.widthMm) + " " +
            millimetres(paper.heightMm) + "; margin: " + millimetres(kReportMargins.top) + " " +
            millimetres(kReportMargins.right) + " " + millimetres(kReportMargins.bottom) + " " +
@@ -79,9 +50,9 @@ std::string head(const ReportContent& c) {
            "table.statistics { table-layout: auto; margin-bottom: 8pt; }\n"
            "table.statistics td { text-align: left; }\n"
            "</style>\n</head>\n<body>\n<h1>";
-    appendText(out, c.title());
+    appendHtmlText(out, c.title());
     out += "</h1>\n<p class=\"created\">";
-    appendText(out, c.creationText());
+    appendHtmlText(out, c.creationText());
     out += "</p>\n";
     // The table takes the share of the printable width the report's columns take.
     const double printable = (paper.widthMm - kReportMargins.left - kReportMargins.right) * kUnitsPerMm;
@@ -93,7 +64,7 @@ std::string head(const ReportContent& c) {
     out += "</colgroup>\n<thead>\n<tr>";
     for (int col = 0; col < c.columnCount(); ++col) {
         out += "<th>";
-        appendText(out, c.heading(col));
+        appendHtmlText(out, c.heading(col));
         out += "</th>";
     }
     out += "</tr>\n</thead>\n<tbody>\n";
@@ -102,7 +73,7 @@ std::string head(const ReportContent& c) {
 
 void cell(std::string& out, const char* tag, std::string_view text) {
     out.append("<").append(tag).append(">");
-    appendText(out, text);
+    appendHtmlText(out, text);
     out.append("</").append(tag).append(">");
 }
 
@@ -112,7 +83,7 @@ std::string statisticsBlock(const ReportContent& c) {
     if (!s) return {};
     const Language lang = c.lang();
     std::string out = "<h2>";
-    appendText(out, reportText(rtext::Statistics, lang));
+    appendHtmlText(out, reportText(rtext::Statistics, lang));
     out += "</h2>\n<table class=\"statistics\">\n<tbody>\n";
     for (const auto& [label, value] : s->lines) {
         out += "<tr>";
@@ -124,7 +95,7 @@ std::string statisticsBlock(const ReportContent& c) {
     const Histogram& h = s->histogram;
     if (h.counts.empty()) return out;
     out += "<table class=\"statistics histogram\">\n<caption>";
-    appendText(out, reportText(rtext::Histogram, lang));
+    appendHtmlText(out, reportText(rtext::Histogram, lang));
     out += "</caption>\n<thead>\n<tr>";
     cell(out, "th", reportText(rtext::CoverAxis, lang));
     cell(out, "th", reportText(rtext::BinReadings, lang));
@@ -151,7 +122,7 @@ bool writeReportHtml(const ReportContent& content, const ReportSink& sink, const
         out += "<tr>";
         for (const auto& cell : cells) {
             out += "<td>";
-            appendText(out, cell);
+            appendHtmlText(out, cell);
             out += "</td>";
         }
         out += "</tr>\n";

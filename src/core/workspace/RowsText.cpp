@@ -2,6 +2,7 @@
 
 #include "project/ProjectStore.h"
 #include "workspace/CellTexts.h"
+#include "workspace/HtmlText.h"
 #include "workspace/TableColumns.h"
 
 #include <algorithm>
@@ -37,27 +38,6 @@ template <typename Fn> void forEachRow(const ProjectStore& store, ResultKind kin
     }
 }
 
-void appendEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
 } // namespace
 
 std::string rowsText(const ProjectStore& store, ResultKind kind, int first, int last, char sep,
@@ -82,7 +62,7 @@ std::string rowsHtml(const ProjectStore& store, ResultKind kind, int first, int 
     std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n<tr>";
     for (int c = 0; c < tableColumnCount(kind); ++c) {
         out += "<th>";
-        appendEscaped(out, columnHeader(kind, c, lang));
+        appendHtmlText(out, columnHeader(kind, c, lang));
         out += "</th>";
     }
     out += "</tr>\n";
@@ -92,7 +72,7 @@ std::string rowsHtml(const ProjectStore& store, ResultKind kind, int first, int 
         out += "<tr>";
         forEachCell(kind, r, sep, lang, [&](std::string_view cell) {
             out += "<td>";
-            appendEscaped(out, cell);
+            appendHtmlText(out, cell);
             out += "</td>";
         });
         out += "</tr>\n";
